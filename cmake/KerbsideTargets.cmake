@@ -1,0 +1,61 @@
+# kerbside_library(NAME DIR <dir> [DEPS ...]): one static library per source folder, built
+# from the .cpp files in that folder (not its subfolders), with our warning flags.
+set(KERBSIDE_WARNINGS -Wall -Wextra -Werror)
+
+function(kerbside_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${KERBSIDE_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# kerbside_test(NAME DIR <dir> DEPS ...): one GoogleTest program per test folder.
+function(kerbside_test name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE ${KERBSIDE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} kerbside_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "KERBSIDE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+endfunction()
+
+# kerbside_bench(NAME SOURCES ... DEPS ...): one Google Benchmark program.
+function(kerbside_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+  target_compile_options(${name} PRIVATE ${KERBSIDE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# kerbside_fuzz(NAME SOURCE file DEPS ...): a libFuzzer target (LLVMFuzzerTestOneInput).
+# With the fuzz preset (clang) it is a real libFuzzer program. Otherwise it is linked with a
+# small replay driver and CTest runs it over its seed corpus plus random mutations of it, so
+# every build checks the parser against hostile bytes.
+function(kerbside_fuzz name)
+  cmake_parse_arguments(ARG "" "SOURCE" "DEPS" ${ARGN})
+  set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+  if(KERBSIDE_FUZZ)
+    add_executable(${name} ${ARG_SOURCE})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  else()
+    add_executable(${name} ${ARG_SOURCE} ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+    if(KERBSIDE_TESTS)
+      add_test(NAME fuzz_replay.${name} COMMAND ${name} --mutations 2000 ${corpus})
+    endif()
+  endif()
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_compile_options(${name} PRIVATE ${KERBSIDE_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+endfunction()

@@ -1,0 +1,43 @@
+#pragma once
+// The debug log: every line the game writes about its own flow ("not ready", "missing object")
+// lands here with the frame it was written on. Tests read it; desktop runs may echo it to stderr.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level;
+  std::string text;
+  int64_t frame;
+};
+
+class Log {
+ public:
+  void Info(std::string_view text) { Write(LogLevel::Info, text); }
+  void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+  void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  void Write(LogLevel level, std::string_view text);
+
+  const std::vector<LogEntry>& entries() const { return entries_; }
+  // True when some line equals `text` exactly.
+  bool Contains(std::string_view text) const;
+  // How many lines equal `text` exactly.
+  int Count(std::string_view text) const;
+  void Clear() { entries_.clear(); }
+
+  void SetEcho(bool echoToStderr) { echo_ = echoToStderr; }
+  void SetFrame(int64_t frame) { frame_ = frame; }
+
+ private:
+  static constexpr size_t kMaxEntries = 20000;  // older lines are dropped beyond this
+  std::vector<LogEntry> entries_;
+  bool echo_ = false;
+  int64_t frame_ = 0;
+};
+
+}  // namespace ks
