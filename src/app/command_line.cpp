@@ -1,0 +1,84 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace ks {
+
+const char* UsageText() {
+  return "usage:\n"
+         "kerbside [options]\n"
+         "  --help, --version\n"
+         "  --windowed | --fullscreen     window mode (F11 toggles while playing); --size WxH\n"
+         "  --headless                    no window, no GL, no audio device; fixed 1/60 s frames\n"
+         "  --data-dir DIR                preferences, records and caches live here (default below)\n"
+         "  --scene NAME                  start in this scene (for example CityDay) instead of the first\n"
+         "  --seed N                      seed of the one random generator (default: from the clock)\n"
+         "  --frames N                    quit after N frames\n"
+         "kerbside prefs dump|get KEY|set KEY int|float|string VALUE|reset [--data-dir DIR]\n"
+         "\n"
+         "Files live in $XDG_DATA_HOME/kerbside (default ~/.local/share/kerbside) unless --data-dir\n"
+         "says otherwise; settings that are not the game's own keys in $XDG_CONFIG_HOME/kerbside.\n";
+}
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  if (!ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) return false;
+  return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+}  // namespace
+
+std::variant<RunOptions, UsageError> ParseRunOptions(const std::vector<std::string>& args) {
+  RunOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--windowed") {
+      o.fullscreen = false;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--size") {
+      if (!value(v) || !ParseSize(v, o.width, o.height)) return UsageError{"--size needs WxH, for example 1280x720"};
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir) || o.dataDir.empty()) return UsageError{"--data-dir needs a directory"};
+    } else if (a == "--scene") {
+      if (!value(o.scene) || o.scene.empty()) return UsageError{"--scene needs a scene name"};
+    } else if (a == "--seed") {
+      uint64_t seed = 0;
+      if (!value(v) || !ParseNumber(v, seed)) return UsageError{"--seed needs a whole number"};
+      o.seed = seed;
+    } else if (a == "--frames") {
+      int64_t frames = 0;
+      if (!value(v) || !ParseNumber(v, frames) || frames < 0) return UsageError{"--frames needs a number of frames"};
+      o.frames = frames;
+    } else {
+      return UsageError{"unknown option " + a};
+    }
+  }
+  if (o.headless && o.fullscreen.value_or(false)) return UsageError{"--headless has no window to show full screen"};
+  return o;
+}
+
+}  // namespace ks

@@ -1,0 +1,11 @@
+#include "engine/platform/preferences.h"
+
+#include "engine/scene/engine.h"
+
+namespace ks {
+
+Preferences::Preferences(Engine& engine, std::unique_ptr<PrefsStore> store) : engine_(engine), store_(std::move(store)) {}
+
+void Preferences::EndFrame() { store_->Tick(engine_.time().unscaledTime); }
+
+}  // namespace ks

@@ -1,0 +1,21 @@
+#include "game/frontend/boot_sequence.h"
+
+#include "engine/platform/preferences.h"
+#include "engine/scene/engine.h"
+#include "game/frontend/settings_defaults.h"
+
+namespace ks {
+
+void BootSequence::Awake() {
+  if (Preferences* prefs = engine().Get<Preferences>()) ApplySettingsDefaults(*prefs);
+}
+
+void BootSequence::Start() {
+  if (nextScene.empty()) {
+    engine().scenes().LoadScene(1);
+  } else {
+    engine().scenes().LoadScene(nextScene);
+  }
+}
+
+}  // namespace ks
