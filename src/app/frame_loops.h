@@ -1,0 +1,19 @@
+#pragma once
+// The two ways frames are driven. Both stop when the game quits, a stop signal arrives or
+// --frames is reached; neither tears the engine down (the caller does).
+#include <string>
+
+#include "app/command_line.h"
+
+namespace ks {
+
+class Engine;
+
+// Fixed 1/60 s frames, as fast as the machine goes: repeatable runs for tests and demos.
+void RunHeadlessLoop(Engine& engine, const RunOptions& options);
+
+// A window with a GL 3.3 core context; frames follow the real clock. Returns false with
+// `error` set when no window could be opened.
+bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* error);
+
+}  // namespace ks

@@ -1,0 +1,77 @@
+#include "app/game_run.h"
+
+#include <chrono>
+#include <iostream>
+#include <memory>
+
+#include "app/frame_loops.h"
+#include "app/settings_file.h"
+#include "app/stop_signals.h"
+#include "content/scenes/scenes.h"
+#include "engine/files/data_dir_lock.h"
+#include "engine/files/data_paths.h"
+#include "engine/platform/application.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/engine.h"
+
+namespace ks {
+
+namespace {
+
+int Fail(const std::string& reason) {
+  std::cerr << "kerbside: " << reason << "\n";
+  return 1;
+}
+
+uint64_t ClockSeed() {
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+AddressOpener::Launcher LauncherFor(const RunOptions& options, Engine& engine) {
+  if (!options.headless) return AddressOpener::SpawnLauncher();
+  // A headless run never starts a browser; it notes what it would have opened.
+  return [&engine](const std::vector<std::string>& argv) {
+    engine.log().Info("Would open " + argv.back());
+    return true;
+  };
+}
+
+}  // namespace
+
+int RunGame(const RunOptions& options) {
+  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+  if (dataDir.empty()) return Fail("no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
+  std::string reason;
+  if (!EnsureDirectory(dataDir, &reason)) return Fail(reason);
+  std::optional<DataDirLock> lock = DataDirLock::TryAcquire(dataDir, &reason);
+  if (!lock) return Fail(reason);
+
+  Engine engine({options.seed.value_or(ClockSeed()), options.headless});
+  engine.log().SetEcho(!options.headless);
+  RegisterScenes(engine, {options.scene});
+  if (!options.scene.empty() && !engine.scenes().IsRegistered(options.scene))
+    return Fail("there is no scene named " + options.scene);
+
+  const std::filesystem::path configDir = DefaultConfigDir();
+  GameConstants::Configure(ReadStoreSettings(configDir.empty() ? configDir : configDir / kSettingsFileName, engine.log()));
+
+  engine.Install(std::make_unique<Application>(engine, GameConstants::_PackageName.get(),
+                                               AddressOpener(LauncherFor(options, engine))));
+  auto store = std::make_unique<PrefsStore>(engine.log());
+  store->Open(dataDir / kPrefsFileName);
+  engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+
+  engine.scenes().LoadScene(0);
+
+  InstallStopSignals();
+  if (options.headless) {
+    RunHeadlessLoop(engine, options);
+  } else if (!RunDesktopLoop(engine, options, &reason)) {
+    engine.Shutdown();
+    return Fail(reason);
+  }
+  engine.Shutdown();
+  return 0;
+}
+
+}  // namespace ks

@@ -1,0 +1,30 @@
+// kerbside: the game, and its small command-line tools.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/game_run.h"
+#include "app/prefs_command.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "prefs") {
+    return ks::RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
+  auto parsed = ks::ParseRunOptions(args);
+  if (auto* error = std::get_if<ks::UsageError>(&parsed)) {
+    std::cerr << "kerbside: " << error->message << "\n" << ks::UsageText();
+    return 2;
+  }
+  const auto& options = std::get<ks::RunOptions>(parsed);
+  if (options.help) {
+    std::cout << ks::UsageText();
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "kerbside " << KERBSIDE_VERSION << "\n";
+    return 0;
+  }
+  return ks::RunGame(options);
+}
