@@ -1,0 +1,36 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace ks {
+namespace {
+
+TEST(CommandLine, ReadsEveryRunOption) {
+  auto parsed = ParseRunOptions({"--headless", "--size", "800x600", "--data-dir", "d", "--scene", "CityDay", "--seed",
+                                 "42", "--frames", "120"});
+  ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+  const RunOptions& o = std::get<RunOptions>(parsed);
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.width, 800);
+  EXPECT_EQ(o.height, 600);
+  EXPECT_EQ(o.dataDir, "d");
+  EXPECT_EQ(o.scene, "CityDay");
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.frames, 120);
+  EXPECT_FALSE(o.fullscreen.has_value());
+  EXPECT_EQ(std::get<RunOptions>(ParseRunOptions({"--fullscreen"})).fullscreen, true);
+}
+
+TEST(CommandLine, RefusesBadUsage) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--frames"},          {"--frames", "-1"},    {"--frames", "12x"},     {"--seed", "abc"},
+      {"--size", "800"},     {"--size", "0x0"},     {"--size", "800x600x"},  {"--data-dir"},
+      {"--scene", ""},       {"--what"},            {"extra"},               {"--headless", "--fullscreen"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_TRUE(std::holds_alternative<UsageError>(ParseRunOptions(args))) << ::testing::PrintToString(args);
+  }
+}
+
+}  // namespace
+}  // namespace ks

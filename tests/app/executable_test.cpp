@@ -1,0 +1,134 @@
+// The real executable, run as players and scripts run it.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace ks {
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the game with a shell-free argument list; stdout is captured, stderr appended to it.
+Result RunKerbside(std::vector<std::string> args) {
+  args.insert(args.begin(), KERBSIDE_BINARY);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    dup2(pipeFds[1], 1);
+    dup2(pipeFds[1], 2);
+    close(pipeFds[0]);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  Result r;
+  std::array<char, 4096> buf;
+  for (ssize_t n; (n = read(pipeFds[0], buf.data(), buf.size())) > 0;) r.out.append(buf.data(), static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(Executable, HelpVersionAndUsageErrors) {
+  Result help = RunKerbside({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("kerbside prefs dump|get KEY|set KEY int|float|string VALUE|reset [--data-dir DIR]"),
+            std::string::npos);
+  Result version = RunKerbside({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("kerbside ", 0), 0u);
+  Result bad = RunKerbside({"--frames", "x"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.out.find("usage:"), std::string::npos);
+}
+
+TEST(Executable, HeadlessRunWritesFirstStartSettingsAndPrefsRoundTrip) {
+  test::TempDir dir;
+  const std::string d = dir.path().string();
+  EXPECT_EQ(RunKerbside({"--headless", "--frames", "120", "--data-dir", d}).status, 0);
+  EXPECT_EQ(RunKerbside({"prefs", "dump", "--data-dir", d}).out, "CF1\tint\t1\nTilitVal\tfloat\t1\nsound\tfloat\t0.5\n");
+  EXPECT_EQ(RunKerbside({"prefs", "set", "Coins", "int", "5", "--data-dir", d}).status, 0);
+  EXPECT_EQ(RunKerbside({"prefs", "get", "Coins", "--data-dir", d}).out, "5\n");
+}
+
+TEST(Executable, UnknownSceneFailsWithOneLine) {
+  test::TempDir dir;
+  Result r = RunKerbside({"--headless", "--frames", "1", "--scene", "Atlantis", "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "kerbside: there is no scene named Atlantis\n");
+}
+
+// A game left running with no frame limit, stopped by a signal like a desktop session would.
+struct RunningGame {
+  pid_t pid = -1;
+  explicit RunningGame(const std::string& dataDir) {
+    pid = fork();
+    if (pid == 0) {
+      execl(KERBSIDE_BINARY, KERBSIDE_BINARY, "--headless", "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  int Stop(int sig) {
+    kill(pid, sig);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  ~RunningGame() {
+    if (pid > 0) Stop(SIGKILL);
+  }
+};
+
+bool WaitForFile(const std::string& path) {
+  for (int i = 0; i < 500; ++i) {
+    if (access(path.c_str(), F_OK) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(Executable, SecondInstanceIsRefusedAndSigtermQuitsCleanly) {
+  test::TempDir dir;
+  const std::string d = dir.path().string();
+  RunningGame game(d);
+  ASSERT_TRUE(WaitForFile(d + "/prefs.db"));
+  Result second = RunKerbside({"--headless", "--frames", "1", "--data-dir", d});
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
+  Result prefsWrite = RunKerbside({"prefs", "set", "Coins", "int", "9", "--data-dir", d});
+  EXPECT_EQ(prefsWrite.status, 1);
+  EXPECT_EQ(game.Stop(SIGTERM), 0);
+  // The quit path committed the first-start settings, and the lock is free again.
+  EXPECT_EQ(RunKerbside({"prefs", "get", "CF1", "--data-dir", d}).out, "1\n");
+}
+
+TEST(Executable, KilledGameNeverBlocksTheNextStart) {
+  test::TempDir dir;
+  const std::string d = dir.path().string();
+  RunningGame game(d);
+  ASSERT_TRUE(WaitForFile(d + "/prefs.db"));
+  game.Stop(SIGKILL);
+  EXPECT_EQ(RunKerbside({"--headless", "--frames", "1", "--data-dir", d}).status, 0);
+}
+
+}  // namespace
+}  // namespace ks
