@@ -6,6 +6,7 @@
 #include "app/frame_loops.h"
 #include "app/stop_signals.h"
 #include "engine/platform/application.h"
+#include "engine/platform/platform_events.h"
 #include "engine/scene/engine.h"
 
 namespace ks {
@@ -61,6 +62,8 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
     if (options.frames && frame >= *options.frames) break;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      for (const auto& service : engine.services())
+        if (auto* sink = dynamic_cast<PlatformEventSink*>(service.get())) sink->HandlePlatformEvent(event);
       if (event.type == SDL_QUIT) engine.Quit();
       if (event.type == SDL_KEYDOWN && !event.key.repeat) {
         if (event.key.keysym.sym == SDLK_ESCAPE) engine.Quit();

@@ -121,6 +121,8 @@ class Engine {
     services_.push_back(std::move(service));
     return ref;
   }
+  // Every installed service, in install order.
+  const std::vector<std::unique_ptr<Service>>& services() const { return services_; }
   template <class S>
   S* Get() const {
     auto it = serviceIndex_.find(std::type_index(typeid(S)));
