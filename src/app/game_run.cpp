@@ -8,6 +8,8 @@
 #include "app/settings_file.h"
 #include "app/stop_signals.h"
 #include "content/scenes/scenes.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/audio.h"
 #include "engine/files/data_dir_lock.h"
 #include "engine/files/data_paths.h"
 #include "engine/platform/application.h"
@@ -48,7 +50,9 @@ int RunGame(const RunOptions& options) {
 
   Engine engine({options.seed.value_or(ClockSeed()), options.headless});
   engine.log().SetEcho(!options.headless);
-  RegisterScenes(engine, {options.scene});
+  // Clips are made on first use and log through the engine's log, which outlives the bank.
+  const SoundBank sounds = BuildSoundBank(dataDir / "voices", engine.log());
+  RegisterScenes(engine, {options.scene, &sounds});
   if (!options.scene.empty() && !engine.scenes().IsRegistered(options.scene))
     return Fail("there is no scene named " + options.scene);
 
@@ -60,6 +64,7 @@ int RunGame(const RunOptions& options) {
   auto store = std::make_unique<PrefsStore>(engine.log());
   store->Open(dataDir / kPrefsFileName);
   engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+  InstallAudio(engine, options.headless);
 
   engine.scenes().LoadScene(0);
 

@@ -1,14 +1,66 @@
 #include "content/scenes/boot_scene.h"
 
 #include "content/scenes/scenes.h"
+#include "content/sounds/sound_bank.h"
+#include "engine/audio/audio_source.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/boot_sequence.h"
 #include "game/progress/database_manager.h"
+#include "game/progress/sound_manager.h"
 
 namespace ks {
 
+namespace {
+
+void AssignClips(SoundManager& m, const SoundBank& b) {
+  m.buttonClickClip = b.buttonClickClip;
+  m.coinPopClip = b.coinPopClip;
+  m.coinPickClip = b.coinPickClip;
+  m.purchaseClip = b.purchaseClip;
+  m.levelCompleteClip = b.levelCompleteClip;
+  m.coinsCounting = b.coinsCounting;
+  m.bipClip = b.bipClip;
+  m.beepClip = b.beepClip;
+  m.changePieceClip = b.changePieceClip;
+  m.cameraShutterClip = b.cameraShutterClip;
+  m.upgradeClip = b.upgradeClip;
+  m.three = b.three;
+  m.two = b.two;
+  m.one = b.one;
+  m.go = b.go;
+  m.MaleThanku = b.MaleThanku;
+  m.FemaleThanku = b.FemaleThanku;
+  m.MaleScream = b.MaleScream;
+  m.FemaleScream = b.FemaleScream;
+  m.CallTaxiMan = b.CallTaxiMan;
+  m.CallTaxiFemale = b.CallTaxiFemale;
+  m.SlowDownMale = b.SlowDownMale;
+  m.SlowDownFemale = b.SlowDownFemale;
+  m.CrazyMale = b.CrazyMale;
+  m.CrazyFemale = b.CrazyFemale;
+  m.Horn = b.Horn;
+}
+
+}  // namespace
+
+void BuildSoundManager(Engine& engine, const SoundBank* sounds) {
+  GameObject& root = engine.CreateObject("SoundManager");
+  SoundManager& manager = root.AddComponent<SoundManager>();
+  AudioSource& music = engine.CreateObject("Music", &root).AddComponent<AudioSource>();
+  music.loop = true;
+  music.playOnAwake = true;
+  AudioSource& effects = engine.CreateObject("Effects", &root).AddComponent<AudioSource>();
+  manager.bgAudioSource = &music;
+  manager.soundsAudioSource = &effects;
+  if (sounds) {
+    music.clip = sounds->musicLoop;
+    AssignClips(manager, *sounds);
+  }
+}
+
 void BuildBootScene(Engine& engine, const SceneSetup& setup) {
   engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
+  BuildSoundManager(engine, setup.sounds);
   BootSequence& boot = engine.CreateObject("BootSequence").AddComponent<BootSequence>();
   boot.nextScene = setup.startScene == kBootSceneName ? std::string() : setup.startScene;
 }

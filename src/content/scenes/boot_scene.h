@@ -4,7 +4,10 @@ namespace ks {
 
 class Engine;
 struct SceneSetup;
+struct SoundBank;
 
 void BuildBootScene(Engine& engine, const SceneSetup& setup);
+// The sound service with its music and effects sources and every named clip.
+void BuildSoundManager(Engine& engine, const SoundBank* sounds);
 
 }  // namespace ks

@@ -6,9 +6,13 @@ namespace ks {
 
 class Engine;
 
+struct SoundBank;
+
 struct SceneSetup {
   // Where the first scene goes on to; empty: build index 1.
   std::string startScene;
+  // Every clip of the game; must outlive the engine's scenes. nullptr: a silent game.
+  const SoundBank* sounds = nullptr;
 };
 
 inline constexpr const char* kBootSceneName = "Boot";

@@ -1,0 +1,27 @@
+#pragma once
+// What the count-down and the passengers say, how they say it, and the tone pattern that stands
+// in for each line when the game cannot speak.
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/speech.h"
+
+namespace ks::sounds {
+
+struct VoiceLine {
+  std::string_view name;  // the sound-bank field
+  std::string_view text;
+  SpeechVoice voice;
+  SpeechStyle style;
+  std::vector<float> contour;  // one pitch per syllable, in semitones above the voice's base
+  float syllableSeconds;
+};
+
+std::span<const VoiceLine> VoiceLines();
+
+// The line as a few voiced tones that follow its syllables and melody: lower for a man.
+ClipPtr MakeToneLine(const VoiceLine& line);
+
+}  // namespace ks::sounds
