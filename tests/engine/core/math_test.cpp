@@ -4,14 +4,12 @@
 
 #include <cmath>
 
+#include "support/expect_near.h"
+
 namespace ks {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(Math, LeftHandedYawTurnsForwardToTheRight) {
   // Yaw 90 turns +Z (forward) to +X (right): headings read as atan2(x, z).

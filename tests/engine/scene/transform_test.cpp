@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "support/expect_near.h"
+
 #include "engine/scene/engine.h"
 
 namespace ks {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test::ExpectNear;
 
 TEST(Transform, ChildFollowsParentPose) {
   Engine e;
