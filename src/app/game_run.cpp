@@ -12,6 +12,7 @@
 #include "engine/audio/audio.h"
 #include "engine/files/data_dir_lock.h"
 #include "engine/files/data_paths.h"
+#include "engine/input/install_input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
@@ -65,6 +66,7 @@ int RunGame(const RunOptions& options) {
   store->Open(dataDir / kPrefsFileName);
   engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
   InstallAudio(engine, options.headless);
+  InstallInput(engine, options.headless);
 
   engine.scenes().LoadScene(0);
 
