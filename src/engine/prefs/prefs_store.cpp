@@ -75,8 +75,8 @@ void PrefsStore::Committed() {
   lastError_.clear();
 }
 
-void PrefsStore::Tick(double realSeconds) {
-  if (realSeconds > 0) sinceAttempt_ += realSeconds;
+void PrefsStore::Tick(double elapsedRealSeconds) {
+  if (elapsedRealSeconds > 0) sinceAttempt_ += elapsedRealSeconds;
   if (path_.empty() || sinceAttempt_ < kAutoCommitSeconds) return;
   if (file_ && !dirty_) return;
   Save();

@@ -43,9 +43,9 @@ class PrefsStore {
   bool Open(const std::filesystem::path& file);
   // Commits every change since the last commit in one transaction. True once they are on disk.
   bool Save();
-  // Call every frame with real (unscaled) seconds; commits when dirty and kAutoCommitSeconds
-  // have passed since the last attempt, Save() included.
-  void Tick(double realSeconds);
+  // Call every frame with the real (unscaled) seconds since the last call; commits when dirty
+  // and kAutoCommitSeconds have passed since the last attempt, Save() included.
+  void Tick(double elapsedRealSeconds);
   // Some change is not yet committed.
   bool dirty() const { return dirty_; }
   // Why the last open or commit failed; empty once one succeeds.
