@@ -15,6 +15,8 @@ const char* UsageText() {
          "  --seed N                      seed of the one random generator (default: from the clock)\n"
          "  --frames N                    quit after N frames\n"
          "kerbside prefs dump|get KEY|set KEY int|float|string VALUE|reset [--data-dir DIR]\n"
+         "kerbside record show FILE | record write FILE --name TEXT|--null-name --rim N --body R G B\n"
+         "         --plate R G B --tires N\n"
          "\n"
          "Files live in $XDG_DATA_HOME/kerbside (default ~/.local/share/kerbside) unless --data-dir\n"
          "says otherwise; settings that are not the game's own keys in $XDG_CONFIG_HOME/kerbside.\n";

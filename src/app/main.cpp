@@ -6,11 +6,15 @@
 #include "app/command_line.h"
 #include "app/game_run.h"
 #include "app/prefs_command.h"
+#include "app/record_command.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") {
     return ks::RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
+  }
+  if (!args.empty() && args[0] == "record") {
+    return ks::RunRecordCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);
   }
   auto parsed = ks::ParseRunOptions(args);
   if (auto* error = std::get_if<ks::UsageError>(&parsed)) {
