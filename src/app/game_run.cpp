@@ -4,6 +4,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/exit_status.h"
 #include "app/frame_loops.h"
 #include "app/settings_file.h"
 #include "app/stop_signals.h"
@@ -21,10 +22,7 @@ namespace ks {
 
 namespace {
 
-int Fail(const std::string& reason) {
-  std::cerr << "kerbside: " << reason << "\n";
-  return 1;
-}
+int Fail(const std::string& reason) { return ReportFailure(std::cerr, reason); }
 
 uint64_t ClockSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -78,7 +76,7 @@ int RunGame(const RunOptions& options) {
     return Fail(reason);
   }
   engine.Shutdown();
-  return 0;
+  return kExitOk;
 }
 
 }  // namespace ks

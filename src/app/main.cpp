@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/exit_status.h"
 #include "app/game_run.h"
 #include "app/prefs_command.h"
 #include "app/record_command.h"
@@ -18,17 +19,16 @@ int main(int argc, char** argv) {
   }
   auto parsed = ks::ParseRunOptions(args);
   if (auto* error = std::get_if<ks::UsageError>(&parsed)) {
-    std::cerr << "kerbside: " << error->message << "\n" << ks::UsageText();
-    return 2;
+    return ks::ReportUsageError(std::cerr, error->message, ks::UsageText());
   }
   const auto& options = std::get<ks::RunOptions>(parsed);
   if (options.help) {
     std::cout << ks::UsageText();
-    return 0;
+    return ks::kExitOk;
   }
   if (options.version) {
     std::cout << "kerbside " << KERBSIDE_VERSION << "\n";
-    return 0;
+    return ks::kExitOk;
   }
   return ks::RunGame(options);
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/exit_status.h"
 #include "engine/core/log.h"
 #include "engine/files/data_dir_lock.h"
 #include "engine/files/data_paths.h"
@@ -16,19 +17,8 @@ namespace ks {
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-int UsageError(std::ostream& err, const std::string& what) {
-  err << "kerbside: " << what << '\n' << kPrefsUsage << '\n';
-  return kExitUsage;
-}
-
-int Failure(std::ostream& err, const std::string& reason) {
-  err << "kerbside: " << reason << '\n';
-  return kExitFailed;
-}
+int UsageError(std::ostream& err, const std::string& what) { return ReportUsageError(err, what, kPrefsUsage); }
+int Failure(std::ostream& err, const std::string& reason) { return ReportFailure(err, reason); }
 
 const char* TypeName(PrefType type) {
   switch (type) {

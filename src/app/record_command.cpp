@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/exit_status.h"
 #include "engine/prefs/pref_text.h"
 #include "packages/records/player_data_codec.h"
 #include "packages/records/record_file.h"
@@ -13,19 +14,8 @@ namespace ks {
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-int UsageError(std::ostream& err, const std::string& what) {
-  err << "kerbside: " << what << '\n' << kRecordUsage << '\n';
-  return kExitUsage;
-}
-
-int Failure(std::ostream& err, const std::string& reason) {
-  err << "kerbside: " << reason << '\n';
-  return kExitFailed;
-}
+int UsageError(std::ostream& err, const std::string& what) { return ReportUsageError(err, what, kRecordUsage); }
+int Failure(std::ostream& err, const std::string& reason) { return ReportFailure(err, reason); }
 
 void Show(const PlayerData& r, std::ostream& out) {
   out << "file_Name=" << (r.file_Name ? *r.file_Name : "(null)") << '\n'
