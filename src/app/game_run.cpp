@@ -17,6 +17,7 @@
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/ui_system.h"
 
 namespace ks {
 
@@ -65,6 +66,7 @@ int RunGame(const RunOptions& options) {
   engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
   InstallAudio(engine, options.headless);
   InstallInput(engine, options.headless);
+  InstallUi(engine);
 
   engine.scenes().LoadScene(0);
 
