@@ -14,6 +14,7 @@
 #include "engine/files/data_dir_lock.h"
 #include "engine/files/data_paths.h"
 #include "engine/input/install_input.h"
+#include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
@@ -66,6 +67,7 @@ int RunGame(const RunOptions& options) {
   engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
   InstallAudio(engine, options.headless);
   InstallInput(engine, options.headless);
+  InstallPhysics(engine);
   InstallUi(engine);
 
   engine.scenes().LoadScene(0);

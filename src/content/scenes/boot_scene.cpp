@@ -5,6 +5,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/boot_sequence.h"
+#include "game/frontend/scene_names.h"
+#include "game/frontend/scene_switch.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/sound_manager.h"
 
@@ -62,7 +64,12 @@ void BuildBootScene(Engine& engine, const SceneSetup& setup) {
   engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
   BuildSoundManager(engine, setup.sounds);
   BootSequence& boot = engine.CreateObject("BootSequence").AddComponent<BootSequence>();
-  boot.nextScene = setup.startScene == kBootSceneName ? std::string() : setup.startScene;
+  if (!setup.startScene.empty() && setup.startScene != scenes::Boot) {
+    boot.nextScene = setup.startScene;
+    return;
+  }
+  // Straight on to the menu: a new player should be playing within half a second.
+  engine.CreateObject("switchScene").AddComponent<SceneSwitch>().time = 0;
 }
 
 }  // namespace ks

@@ -1,14 +1,20 @@
 #include "content/scenes/scenes.h"
 
 #include "content/scenes/boot_scene.h"
+#include "content/scenes/stand_in_scenes.h"
 #include "engine/scene/engine.h"
+#include "game/frontend/scene_names.h"
 
 namespace ks {
 
 void RegisterScenes(Engine& engine, const SceneSetup& setup) {
-  engine.scenes().Register(kBootSceneName, [&engine, setup](Scene&) { BuildBootScene(engine, setup); });
-  // The main menu is a quiet stage until the front end fills it.
-  engine.scenes().Register(kMainMenuSceneName, [&engine](Scene&) { engine.CreateObject("Main Camera"); });
+  SceneManager& s = engine.scenes();
+  s.Register(scenes::Boot, [&engine, setup](Scene&) { BuildBootScene(engine, setup); });
+  s.Register(scenes::MainMenu, [&engine](Scene&) { BuildStandInMenu(engine); });
+  s.Register(scenes::HomeMenu, [&engine](Scene&) { BuildStandInMenu(engine); });
+  s.Register(scenes::CityDay, [&engine](Scene&) { BuildStandInCity(engine, /*night=*/false); });
+  s.Register(scenes::CityNight, [&engine](Scene&) { BuildStandInCity(engine, /*night=*/true); });
+  s.Register(scenes::GamePlay, [&engine](Scene&) { BuildStandInDrive(engine); });
 }
 
 }  // namespace ks

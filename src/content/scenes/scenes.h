@@ -1,22 +1,19 @@
 #pragma once
-// Every scene of the game, registered with the engine in build order.
+// Every scene of the game, registered with the engine in build order: the first scene (0), the
+// main menu (1), the menu the drive's Home button loads, the two cities and the drive on top.
 #include <string>
 
 namespace ks {
 
 class Engine;
-
 struct SoundBank;
 
 struct SceneSetup {
-  // Where the first scene goes on to; empty: build index 1.
+  // A scene to go to straight from the first one; empty: the usual way on.
   std::string startScene;
   // Every clip of the game; must outlive the engine's scenes. nullptr: a silent game.
   const SoundBank* sounds = nullptr;
 };
-
-inline constexpr const char* kBootSceneName = "Boot";
-inline constexpr const char* kMainMenuSceneName = "MainMenu";
 
 void RegisterScenes(Engine& engine, const SceneSetup& setup);
 

@@ -11,11 +11,7 @@ void BootSequence::Awake() {
 }
 
 void BootSequence::Start() {
-  if (nextScene.empty()) {
-    engine().scenes().LoadScene(1);
-  } else {
-    engine().scenes().LoadScene(nextScene);
-  }
+  if (!nextScene.empty()) engine().scenes().LoadScene(nextScene);
 }
 
 }  // namespace ks

@@ -1,6 +1,7 @@
 #pragma once
-// The first scene's way on: once the lasting services are up, the first-start settings are
-// written and the next scene is loaded (the one the command line named, else build index 1).
+// The first scene's start-up: writes the first-start settings once the lasting services are up,
+// and, when the command line names a scene to start in, goes straight there (otherwise the
+// scene's timed switch leads on to the main menu).
 #include <string>
 
 #include "engine/scene/component.h"
@@ -9,7 +10,7 @@ namespace ks {
 
 class BootSequence : public Component {
  public:
-  std::string nextScene;  // empty: build index 1
+  std::string nextScene;  // empty: stay for the timed switch
 
   void Awake() override;
   void Start() override;

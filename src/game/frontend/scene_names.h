@@ -1,0 +1,15 @@
+#pragma once
+// The names scenes are loaded by. The first scene is build index 0 and the main menu index 1;
+// "_MainMenu" (where the drive's Home button goes) builds the same menu.
+namespace ks::scenes {
+
+inline constexpr const char* Boot = "Boot";
+inline constexpr const char* MainMenu = "MainMenu";
+inline constexpr const char* HomeMenu = "_MainMenu";
+inline constexpr const char* CityDay = "CityDay";
+inline constexpr const char* CityNight = "CityNight";
+inline constexpr const char* GamePlay = "_GamePlay";
+inline constexpr const char* LevelList = "game";
+inline constexpr const char* ActiveCity = "City Day";  // the scene activeScene() looks for
+
+}  // namespace ks::scenes

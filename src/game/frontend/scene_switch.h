@@ -1,0 +1,20 @@
+#pragma once
+// The first scene's timed way on: `time` seconds after it starts, the scene at build index 1
+// is loaded, replacing. It sits on the object the privacy step shows once the policy is
+// accepted, so the delay starts then.
+#include "engine/core/run_static.h"
+#include "engine/scene/component.h"
+
+namespace ks {
+
+class SceneSwitch : public Component {
+ public:
+  int time = 0;   // whole seconds
+  int scene = 0;  // kept for the scene's data; the switch always goes to build index 1
+  static inline RunStatic<float> loadTime{0.0f};  // never set by the game
+
+  void Start() override;
+  void Switch();
+};
+
+}  // namespace ks

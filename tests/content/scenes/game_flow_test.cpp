@@ -1,0 +1,61 @@
+// The registered scenes, driven the way the game starts.
+#include <gtest/gtest.h>
+
+#include "content/scenes/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "game/frontend/scene_names.h"
+#include "game/progress/database_manager.h"
+#include "game/progress/keys.h"
+#include "game/progress/sound_manager.h"
+#include "support/game_services.h"
+
+namespace ks {
+namespace {
+
+struct GameFlow : ::testing::Test {
+  Engine e;
+  Preferences& prefs = test::InstallPrefs(e);
+  Audio& audio = InstallAudio(e, /*headless=*/true);
+
+  void Start(const std::string& startScene) {
+    RegisterScenes(e, {startScene, nullptr});
+    e.scenes().LoadScene(0);
+    e.RunFrames(6);
+  }
+  std::vector<std::string> OpenScenes() {
+    std::vector<std::string> names;
+    for (int i = 0; i < e.scenes().sceneCount(); ++i) names.push_back(e.scenes().GetSceneAt(i).name());
+    return names;
+  }
+};
+
+TEST_F(GameFlow, FirstStartGoesOnToTheMainMenuWithTheServicesAlive) {
+  Start("");
+  EXPECT_EQ(OpenScenes(), std::vector<std::string>{scenes::MainMenu});
+  ASSERT_NE(DatabaseManager::instance.get(), nullptr);
+  ASSERT_NE(SoundManager::instance.get(), nullptr);
+  EXPECT_EQ(prefs.GetInt(keys::CF1), 1);
+  EXPECT_FLOAT_EQ(prefs.GetFloat(keys::sound), 0.5f);
+  // The first drive is not silent: the music source took the first-start volume.
+  EXPECT_FLOAT_EQ(SoundManager::instance->bgAudioSource->volume(), 0.5f);
+}
+
+TEST_F(GameFlow, StartingInACityAddsTheDriveOnTop) {
+  Start(scenes::CityNight);
+  EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
+  EXPECT_EQ(e.scenes().GetActiveScene()->name(), scenes::CityNight);
+}
+
+TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
+  Start("");
+  DatabaseManager* store = DatabaseManager::instance;
+  e.scenes().LoadScene(0);
+  e.RunFrames(6);
+  EXPECT_EQ(DatabaseManager::instance.get(), store);
+  EXPECT_EQ(e.FindObjectsOfType<DatabaseManager>(true).size(), 1u);
+  EXPECT_EQ(e.FindObjectsOfType<SoundManager>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace ks
