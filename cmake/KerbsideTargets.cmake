@@ -37,13 +37,18 @@ function(kerbside_test name)
     PROPERTIES ENVIRONMENT "KERBSIDE_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
 
-# kerbside_bench(NAME SOURCES ... DEPS ...): one Google Benchmark program.
+# kerbside_bench(NAME SOURCES ... DEPS ... [NO_SMOKE]): one Google Benchmark program. NO_SMOKE
+# keeps it out of the test run (for benchmarks that need a display).
 function(kerbside_bench name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_SMOKE" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
   target_compile_options(${name} PRIVATE ${KERBSIDE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  # CI runs every benchmark once, briefly, so none of them rots; the figures come from bench/run.
+  if(KERBSIDE_TESTS AND NOT ARG_NO_SMOKE)
+    add_test(NAME bench_smoke.${name} COMMAND ${name} --benchmark_min_time=0.001 --benchmark_repetitions=1)
+  endif()
 endfunction()
 
 # kerbside_fuzz(NAME SOURCE file DEPS ...): a libFuzzer target (LLVMFuzzerTestOneInput).
