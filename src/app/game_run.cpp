@@ -14,6 +14,7 @@
 #include "engine/files/data_dir_lock.h"
 #include "engine/files/data_paths.h"
 #include "engine/input/install_input.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
@@ -68,6 +69,7 @@ int RunGame(const RunOptions& options) {
   InstallAudio(engine, options.headless);
   InstallInput(engine, options.headless);
   InstallPhysics(engine);
+  InstallNavigation(engine, dataDir / "navmesh");
   InstallUi(engine);
 
   engine.scenes().LoadScene(0);

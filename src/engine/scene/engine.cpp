@@ -223,6 +223,7 @@ void Engine::Step(double realSeconds) {
   time_.deltaTime = frameGameSeconds;
   time_.time += frameGameSeconds;
   RunPendingStarts();
+  for (auto& s : services_) s->Update(frameGameSeconds);
   ForEachBehaviour([](Component& c) { c.Update(); });
   invokes_.RunDue();
   routines_.AfterUpdate();

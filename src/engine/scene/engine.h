@@ -11,7 +11,7 @@
 //      is dropped): FixedUpdate on every component, then services FixedStep (the physics step,
 //      trigger and collision calls), then routines waiting for the next fixed step
 //   6. pending Start calls again (components made during the fixed steps)
-//   7. Update on every active, enabled, started component
+//   7. services Update (the crowd moves), then Update on every active, enabled, started component
 //   8. delayed calls that are due (Invoke), then routines that are due (game/real time, next
 //      frame, conditions, async operations)
 //   9. LateUpdate
