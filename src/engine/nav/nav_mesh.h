@@ -66,6 +66,8 @@ class NavMesh {
                                               Log& log);
   // The cache file BuildOrLoad uses for a content hash.
   static std::filesystem::path CacheFile(const std::filesystem::path& cacheDir, uint64_t contentHash);
+  // Reads one cache file made for `contentHash`; nullptr for a missing, damaged or other mesh's file.
+  static std::shared_ptr<NavMesh> LoadCache(const std::filesystem::path& file, uint64_t contentHash);
 
   uint64_t contentHash() const { return contentHash_; }
   bool loadedFromCache() const { return loadedFromCache_; }
@@ -79,7 +81,6 @@ class NavMesh {
 
  private:
   NavMesh();
-  static std::shared_ptr<NavMesh> LoadCache(const std::filesystem::path& file, uint64_t contentHash);
   std::unique_ptr<Impl> impl_;
   uint64_t contentHash_ = 0;
   bool loadedFromCache_ = false;
