@@ -72,3 +72,14 @@ function(kerbside_fuzz name)
   target_compile_options(${name} PRIVATE ${KERBSIDE_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
 endfunction()
+
+# kerbside_embed_text(TARGET file VARIABLE name): compiles a data file's text into `target`,
+# so the game needs no data path at run time. The generated `<name>.inc` holds a raw string
+# literal; include it inside an initializer. Rewritten only when the text changes.
+function(kerbside_embed_text target file name)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} KS_EMBED_TEXT)
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/${name}.inc
+       CONTENT "R\"KSEMBED(@KS_EMBED_TEXT@)KSEMBED\"\n" @ONLY)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+endfunction()

@@ -216,17 +216,4 @@ bool ParseAnimationLibrary(std::string_view text, AnimationLibrary& out, std::st
   return false;
 }
 
-const AnimationLibrary& BuiltInAnimations() {
-  static const AnimationLibrary lib = [] {
-    static constexpr const char kText[] =
-#include "builtin_animations.inc"
-        ;
-    AnimationLibrary l;
-    std::string error;
-    if (!ParseAnimationLibrary(kText, l, &error)) throw std::logic_error("built-in animations: " + error);
-    return l;
-  }();
-  return lib;
-}
-
 }  // namespace ks

@@ -1,7 +1,7 @@
 #pragma once
 // Animation as data: clips (keyframed Euler rotations and position offsets per named bone, with
 // events at times) and animator controllers (parameters, states, transitions with conditions
-// and blend times), read strictly from JSON. The game's own set is compiled in (BuiltInAnimations).
+// and blend times), read strictly from JSON. The game's own set lives in content/anim.
 //
 // {"clips": {"walk": {"length": 1, "loop": true, "events": [[0.5, "step"]],
 //                     "bones": {"LeftUpperLeg": {"rot": [[0, [25, 0, 0]], [0.5, [-25, 0, 0]]],
@@ -83,7 +83,5 @@ struct AnimationLibrary {
 
 // Parses a library; on any fault returns false with a one-line reason and leaves `out` empty.
 bool ParseAnimationLibrary(std::string_view json, AnimationLibrary& out, std::string* error);
-// The game's clips and controllers ("Person", "Door"), parsed once.
-const AnimationLibrary& BuiltInAnimations();
 
 }  // namespace ks

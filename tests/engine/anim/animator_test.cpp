@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "content/anim/builtin_animations.h"
 #include "test_rig.h"
 
 namespace ks::test {
