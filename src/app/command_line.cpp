@@ -14,6 +14,7 @@ const char* UsageText() {
          "  --scene NAME                  start in this scene (for example CityDay) instead of the first\n"
          "  --seed N                      seed of the one random generator (default: from the clock)\n"
          "  --frames N                    quit after N frames\n"
+         "  --screenshot FILE             write a PNG of the last frame before quitting (windowed only)\n"
          "kerbside prefs dump|get KEY|set KEY int|float|string VALUE|reset [--data-dir DIR]\n"
          "kerbside record show FILE | record write FILE --name TEXT|--null-name --rim N --body R G B\n"
          "         --plate R G B --tires N\n"
@@ -75,11 +76,14 @@ std::variant<RunOptions, UsageError> ParseRunOptions(const std::vector<std::stri
       int64_t frames = 0;
       if (!value(v) || !ParseNumber(v, frames) || frames < 0) return UsageError{"--frames needs a number of frames"};
       o.frames = frames;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot) || o.screenshot.empty()) return UsageError{"--screenshot needs a file name"};
     } else {
       return UsageError{"unknown option " + a};
     }
   }
   if (o.headless && o.fullscreen.value_or(false)) return UsageError{"--headless has no window to show full screen"};
+  if (o.headless && !o.screenshot.empty()) return UsageError{"--headless draws nothing to take a screenshot of"};
   return o;
 }
 

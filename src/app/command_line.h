@@ -20,6 +20,7 @@ struct RunOptions {
   std::string scene;               // empty: go on from the first scene as usual
   std::optional<uint64_t> seed;    // unset: from the clock
   std::optional<int64_t> frames;   // unset: until the player quits
+  std::string screenshot;          // --screenshot FILE: a PNG of the last frame (windowed only)
 };
 
 struct UsageError {

@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
+#include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
 
@@ -71,6 +72,9 @@ int RunGame(const RunOptions& options) {
   InstallPhysics(engine);
   InstallNavigation(engine, dataDir / "navmesh");
   InstallUi(engine);
+  // The desktop loop gives the renderer its window; headless runs keep a renderer without one,
+  // so quality settings and cameras still answer.
+  InstallRenderer(engine, nullptr);
 
   engine.scenes().LoadScene(0);
 

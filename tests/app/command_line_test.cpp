@@ -19,6 +19,7 @@ TEST(CommandLine, ReadsEveryRunOption) {
   EXPECT_EQ(o.frames, 120);
   EXPECT_FALSE(o.fullscreen.has_value());
   EXPECT_EQ(std::get<RunOptions>(ParseRunOptions({"--fullscreen"})).fullscreen, true);
+  EXPECT_EQ(std::get<RunOptions>(ParseRunOptions({"--screenshot", "shot.png"})).screenshot, "shot.png");
 }
 
 TEST(CommandLine, RefusesBadUsage) {
@@ -26,6 +27,7 @@ TEST(CommandLine, RefusesBadUsage) {
       {"--frames"},          {"--frames", "-1"},    {"--frames", "12x"},     {"--seed", "abc"},
       {"--size", "800"},     {"--size", "0x0"},     {"--size", "800x600x"},  {"--data-dir"},
       {"--scene", ""},       {"--what"},            {"extra"},               {"--headless", "--fullscreen"},
+      {"--screenshot"},      {"--headless", "--screenshot", "x.png"},
   };
   for (const auto& args : bad) {
     EXPECT_TRUE(std::holds_alternative<UsageError>(ParseRunOptions(args))) << ::testing::PrintToString(args);

@@ -2,6 +2,7 @@
 
 #include "content/scenes/boot_scene.h"
 #include "content/scenes/stand_in_scenes.h"
+#include "content/testbed/testbed.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/scene_names.h"
 
@@ -15,6 +16,9 @@ void RegisterScenes(Engine& engine, const SceneSetup& setup) {
   s.Register(scenes::CityDay, [&engine](Scene&) { BuildStandInCity(engine, /*night=*/false); });
   s.Register(scenes::CityNight, [&engine](Scene&) { BuildStandInCity(engine, /*night=*/true); });
   s.Register(scenes::GamePlay, [&engine](Scene&) { BuildStandInDrive(engine); });
+  // The renderer's test town, by day and by night, for looking at the renderer alone.
+  s.Register(scenes::Testbed, [&engine](Scene&) { BuildRenderTestbed(engine, {}); });
+  s.Register(scenes::TestbedNight, [&engine](Scene&) { BuildRenderTestbed(engine, {.night = true}); });
 }
 
 }  // namespace ks

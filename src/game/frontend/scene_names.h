@@ -11,5 +11,7 @@ inline constexpr const char* CityNight = "CityNight";
 inline constexpr const char* GamePlay = "_GamePlay";
 inline constexpr const char* LevelList = "game";
 inline constexpr const char* ActiveCity = "City Day";  // the scene activeScene() looks for
+inline constexpr const char* Testbed = "Testbed";
+inline constexpr const char* TestbedNight = "TestbedNight";
 
 }  // namespace ks::scenes

@@ -1,0 +1,156 @@
+#pragma once
+// The OpenGL side of the renderer (private to this folder): programs, GPU copies of meshes,
+// textures and UI images, the shadow map and the multisampled screen target.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/ui/ui_draw_list.h"
+
+namespace ks {
+
+class Renderer;
+class Camera;
+class Light;
+
+class GlRenderer {
+ public:
+  explicit GlRenderer(Renderer& renderer);
+  ~GlRenderer();
+  void DrawFrame();
+  // Deletes every GL object (the context must be current).
+  void Release();
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<const Texture> owner;
+    uint32_t version = 0;
+    GLuint texture = 0, fbo = 0, depth = 0;
+  };
+  struct GpuUiImage {
+    uint32_t version = 0;
+    GLuint texture = 0;
+    int64_t lastUsed = 0;
+  };
+  struct Instance {
+    Mat4 model;
+    Vec4 tint;
+  };
+  struct Group {
+    MeshPtr mesh;
+    MaterialPtr material;
+    std::vector<Instance> instances;
+    int represents = 0;  // renderers behind the instances (a merged batch stands for many)
+  };
+  // Static renderers merged by mesh, material and place.
+  struct StaticBatch {
+    MeshPtr mesh;
+    MaterialPtr material;
+    Bounds bounds;
+    bool castShadows = true;
+    uint32_t layerBit = 1;
+    int members = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint operator[](const char* name);
+  };
+  struct View {
+    Mat4 viewProj{1.0f};
+    Vec3 eye{0.0f};
+    Vec3 forward{0.0f, 0.0f, 1.0f};
+    Vec3 right{1.0f, 0.0f, 0.0f};
+    bool orthographic = false;  // maps: no distance fog
+  };
+
+  enum LitFeature : uint32_t {
+    kUnlit = 1u << 0,
+    kMainTexture = 1u << 1,
+    kDecal = 1u << 2,
+    kGloss = 1u << 3,
+    kFog = 1u << 4,
+    kPointLights = 1u << 5,
+    kShadowTapsShift = 6,  // two bits: 0..3 taps per side
+  };
+  void CreatePrograms();
+  Program& Lit(uint32_t features);
+  GpuMesh& Upload(const MeshPtr& mesh);
+  GLuint TextureFor(const TexturePtr& texture);
+  GpuTexture& RenderTargetFor(const TexturePtr& texture);
+  GLuint UiTextureFor(const UiImagePtr& image);
+  void EnsureScreenTarget(int width, int height, int samples);
+
+  // Groups the renderers the view sees by mesh and material.
+  void CollectGroups(const std::vector<class MeshRenderer*>& renderers, const std::vector<const StaticBatch*>& batches,
+                     bool shadowPass);
+  // Rebuilds the merged batches when the static renderers changed.
+  void UpdateStaticBatches();
+  bool Baked(const MeshRenderer* r) const { return baked_.count(r) != 0; }
+  void DrawShadowGroups();
+  void DrawLitGroups(const View& view, bool transparent);
+  // Per camera: which point lights, which frame-wide features.
+  void PrepareLighting(const View& view);
+  void DrawShadowMap(const Camera& mainCamera, const Light& sun, float aspect);
+  void DrawCamera(Camera& camera, int targetWidth, int targetHeight);
+  void DrawSky(const View& view);
+  void DrawLines(const View& view);
+  void DrawRain(const View& view);
+  void DrawSprites(const View& view);
+  void DrawUiLists(const std::vector<const UiDrawList*>& lists, const void* camera, bool overlay, int width,
+                   int height);
+  void SetEnvironmentUniforms(Program& p, const View& view);
+  std::unordered_map<uint32_t, Program> litVariants_;
+  std::vector<StaticBatch> staticBatches_;
+  std::unordered_set<const MeshRenderer*> baked_;
+  uint64_t staticSignature_ = 0;
+  uint32_t frameFeatures_ = 0;
+  std::vector<uint32_t> environmentSet_;  // variants given this camera's uniforms
+
+  Renderer& renderer_;
+  Program shadow_, sky_, line_, rain_, ui_;
+  GLuint emptyVao_ = 0;
+  GLuint instanceVbo_ = 0;
+  GLuint lineVao_ = 0, lineVbo_ = 0, lineIbo_ = 0;
+  GLuint uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+  GLuint whiteTexture_ = 0;
+  std::unordered_map<uint64_t, GpuMesh> meshes_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;
+  std::unordered_map<uint64_t, GpuUiImage> uiImages_;
+
+  // Shadow map
+  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+  int shadowSize_ = 0;
+  bool shadowsThisFrame_ = false;
+  Mat4 shadowMatrix_{1.0f};
+  float shadowTexel_ = 0.0f;
+  float shadowNormalOffset_ = 0.0f;
+
+  // Screen target (multisampled)
+  GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
+  int screenWidth_ = 0, screenHeight_ = 0, screenSamples_ = 0;
+
+  // Per-frame scratch
+  std::unordered_map<uint64_t, size_t> groupIndex_;
+  std::vector<Group> groups_;
+  size_t groupCount_ = 0;
+  std::vector<Instance> instanceScratch_;
+  std::vector<std::pair<float, class MeshRenderer*>> sortScratch_;
+  std::vector<const UiDrawList*> uiLists_;
+  std::vector<Vec4> pointPositions_;
+  std::vector<Vec3> pointColors_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace ks

@@ -1,0 +1,37 @@
+#pragma once
+// Draws a mesh with a material at its object's transform. Renderers that share a mesh and a
+// material are drawn together, instanced, in one call (lamps, trees, windows, cars); `tint`
+// varies the colour per instance. Mark scenery `isStatic` and its pose is read only once.
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/projection.h"
+#include "engine/render/render_component.h"
+
+namespace ks {
+
+class MeshRenderer : public RenderComponent {
+ public:
+  MeshRenderer() = default;
+  MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}
+
+  MeshPtr mesh;
+  MaterialPtr material;
+  Vec4 tint{1.0f};
+  bool castShadows = true;
+  bool isStatic = false;
+
+  // World pose and bounds (cached once for static renderers; call Refresh after moving one).
+  const Mat4& worldMatrix();
+  Bounds worldBounds();
+  void Refresh() { cached_ = false; }
+
+ private:
+  void Cache();
+  bool cached_ = false;
+  uint32_t cachedMeshVersion_ = 0;
+  const Mesh* cachedMesh_ = nullptr;
+  Mat4 world_{1.0f};
+  Bounds bounds_;
+};
+
+}  // namespace ks

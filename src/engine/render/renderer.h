@@ -1,0 +1,112 @@
+#pragma once
+// The renderer service. Each frame (the engine's Render phase) it draws, into the window's back
+// buffer:
+//   1. the sun's shadow map, fitted around the main camera (quality sets size and reach)
+//   2. cameras that draw into textures (the minimap), lowest depth first
+//   3. screen cameras, lowest depth first, each followed by the UI canvases in camera mode that
+//      name it (clear, opaque meshes nearest first and instanced by mesh and material, the sky
+//      where nothing was drawn, transparent meshes, lines, sprites, rain)
+//   4. the multisampled image resolved into the window, then overlay canvases on top
+// The desktop loop swaps the buffers (and saves a screenshot first when asked). Without a
+// window (headless runs) it draws nothing but still keeps its lists and quality settings.
+#include <memory>
+#include <vector>
+
+#include "engine/render/environment.h"
+#include "engine/render/projection.h"
+#include "engine/render/quality.h"
+#include "engine/scene/service.h"
+
+namespace ks {
+
+class Engine;
+class Window;
+class Camera;
+class MeshRenderer;
+class Light;
+class LineRenderer;
+class RainEffect;
+class SpriteRenderer;
+class RenderComponent;
+class GlRenderer;
+
+class Renderer : public Service {
+ public:
+  Renderer(Engine& engine, Window* window);
+  ~Renderer() override;
+
+  // Static renderers that share a mesh and a material can be merged, per 32 m square of the
+  // world, into one mesh drawn in one call (rebuilt when one of them changes). Off, they are
+  // instanced like the rest; on llvmpipe the two measured about the same (bench/render_bench).
+  bool staticBatching = false;
+
+  QualitySettings& quality() { return quality_; }
+  const QualitySettings& quality() const { return quality_; }
+  Window* window() const { return window_; }
+  // Starts drawing into this window (its context current). A renderer installed headless-style
+  // (without a window) can be given one later.
+  void AttachWindow(Window* window);
+  // Frees every GPU object while the context is still current and stops drawing. Call it
+  // before the window closes.
+  void ReleaseWindow();
+
+  void Render() override;
+  void Shutdown() override { ReleaseWindow(); }
+
+  // What the frame is made of
+  Camera* mainCamera() const;
+  const Light* sun() const;
+  const SkyAndFog& environment() const;
+  // Texture cameras first, then screen cameras, each by depth.
+  std::vector<Camera*> CamerasInDrawOrder() const;
+  // Renderers the camera would draw: enabled, shown, on a layer it sees, with a mesh and a
+  // material, inside its view and (perspective cameras) nearer than the quality's draw distance.
+  std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera, float aspect) const;
+  const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<LineRenderer*>& lines() const { return lines_; }
+  const std::vector<RainEffect*>& rain() const { return rain_; }
+  const std::vector<SpriteRenderer*>& sprites() const { return sprites_; }
+
+  struct FrameStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int instances = 0;  // renderers drawn, merged ones counted one by one
+    long triangles = 0;
+    int shadowCasters = 0;
+    int uiBatches = 0;
+    int staticBatches = 0;  // merged meshes drawn
+  };
+  const FrameStats& stats() const { return stats_; }
+  double time() const;
+
+  // For RenderComponent
+  void Track(RenderComponent& component);
+  void Untrack(RenderComponent& component);
+
+ private:
+  friend class GlRenderer;
+  template <class T>
+  void AddTo(std::vector<T*>& list, T* item);
+  template <class T>
+  void RemoveFrom(std::vector<T*>& list, T* item);
+
+  Engine& engine_;
+  Window* window_;
+  QualitySettings quality_;
+  std::unique_ptr<GlRenderer> gl_;
+  std::vector<MeshRenderer*> meshRenderers_;
+  std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
+  std::vector<LineRenderer*> lines_;
+  std::vector<RainEffect*> rain_;
+  std::vector<SpriteRenderer*> sprites_;
+  std::vector<class Environment*> environments_;
+  FrameStats stats_;
+};
+
+// Installs the renderer on the engine. Pass the window in desktop runs, nullptr headless.
+Renderer& InstallRenderer(Engine& engine, Window* window);
+
+}  // namespace ks
