@@ -11,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/rain_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/scene/engine.h"
 
 namespace ks {
@@ -295,6 +296,13 @@ Testbed BuildRenderTestbed(Engine& e, const TestbedOptions& options) {
     legs.AddBox({2.6f, 1.0f, 0.1f}, {0.2f, 2.0f, 0.2f}, Rgb(70, 74, 80));
     legs.AddBox({0.0f, 5.0f, 0.12f}, {6.3f, 6.3f, 0.1f}, Rgb(70, 74, 80));
     Place(e, &root, "Minimap Legs", legs.Build(), lit, {-14.0f, 0.0f, -30.0f});
+    GameObject& title = e.CreateObject("Minimap Title", &root);
+    title.transform().SetPosition({-14.0f, 8.75f, -30.05f});
+    WorldText& label = title.AddComponent<WorldText>();
+    label.text = "Kerbside Taxis";
+    label.lineHeight = 0.8f;
+    label.color = {1.0f, 0.85f, 0.1f, 1.0f};
+    label.background = {0.08f, 0.1f, 0.25f, 1.0f};
   }
 
   GameObject& rain = e.CreateObject("Rain", &root);
