@@ -821,6 +821,23 @@ void Physics::Remove(Collider& c) {
   }
 }
 
+namespace {
+// What a ray or sweep that hit `object` (its compound child `child`) reports.
+std::optional<RaycastHit> HitOf(const Physics::World& world, const btCollisionObject* object, int child,
+                                const btVector3& point, const btVector3& normal, float distance) {
+  const Proxy* p = ProxyOf(object);
+  ColliderRec* rec = p ? world.Resolve(*p, child) : nullptr;
+  if (!rec) return std::nullopt;
+  RaycastHit hit;
+  hit.point = FromBt(point);
+  hit.normal = glm::normalize(FromBt(normal));
+  hit.distance = distance;
+  hit.collider = rec->collider;
+  hit.rigidbody = rec->body ? rec->body->rb : nullptr;
+  return hit;
+}
+}  // namespace
+
 std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryOptions& o) {
   const float len = glm::length(direction);
   if (!Finite(origin) || !(len > 1e-9f) || !std::isfinite(len) || !(maxDistance > 0.0f)) return std::nullopt;
@@ -831,16 +848,8 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float ma
   RayCallback cb(from, to, o);
   world_->world->rayTest(from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
-  const Proxy* p = ProxyOf(cb.m_collisionObject);
-  ColliderRec* rec = p ? world_->Resolve(*p, cb.child) : nullptr;
-  if (!rec) return std::nullopt;
-  RaycastHit hit;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * dist;
-  hit.collider = rec->collider;
-  hit.rigidbody = rec->body ? rec->body->rb : nullptr;
-  return hit;
+  return HitOf(*world_, cb.m_collisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+               cb.m_closestHitFraction * dist);
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
@@ -857,16 +866,8 @@ std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 di
   SweepCallback cb(from.getOrigin(), to.getOrigin(), o);
   world_->world->convexSweepTest(&sphere, from, to, cb);
   if (!cb.hasHit()) return std::nullopt;
-  const Proxy* p = ProxyOf(cb.m_hitCollisionObject);
-  ColliderRec* rec = p ? world_->Resolve(*p, cb.child) : nullptr;
-  if (!rec) return std::nullopt;
-  RaycastHit hit;
-  hit.point = FromBt(cb.m_hitPointWorld);
-  hit.normal = glm::normalize(FromBt(cb.m_hitNormalWorld));
-  hit.distance = cb.m_closestHitFraction * dist;
-  hit.collider = rec->collider;
-  hit.rigidbody = rec->body ? rec->body->rb : nullptr;
-  return hit;
+  return HitOf(*world_, cb.m_hitCollisionObject, cb.child, cb.m_hitPointWorld, cb.m_hitNormalWorld,
+               cb.m_closestHitFraction * dist);
 }
 
 std::optional<RaycastHit> Physics::GroundBelow(Vec3 point, float maxDistance, int layerMask) {
