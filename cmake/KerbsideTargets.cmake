@@ -2,14 +2,22 @@
 # from the .cpp files in that folder (not its subfolders), with our warning flags.
 set(KERBSIDE_WARNINGS -Wall -Wextra -Werror)
 
-function(kerbside_library name)
+# The .cpp files of one folder (the current one unless DIR is given), in `out`; empty when
+# there are none yet, which the callers take as "skip this target".
+macro(kerbside_folder_sources out name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
-  if(NOT sources)
+  file(GLOB ${out} CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  if(NOT ${out})
     message(STATUS "${name}: no sources yet, skipped")
+  endif()
+endmacro()
+
+function(kerbside_library name)
+  kerbside_folder_sources(sources ${name} ${ARGN})
+  if(NOT sources)
     return()
   endif()
   add_library(${name} STATIC ${sources})
@@ -20,13 +28,8 @@ endfunction()
 
 # kerbside_test(NAME DIR <dir> DEPS ...): one GoogleTest program per test folder.
 function(kerbside_test name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  if(NOT ARG_DIR)
-    set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  kerbside_folder_sources(sources ${name} ${ARGN})
   if(NOT sources)
-    message(STATUS "${name}: no tests yet, skipped")
     return()
   endif()
   add_executable(${name} ${sources})
