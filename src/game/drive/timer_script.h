@@ -1,0 +1,35 @@
+#pragma once
+// The drive's visible countdown: shown while a passenger rides or a mission runs, counting down
+// in game time; at zero it simply disappears and the level goes on.
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+
+namespace ks {
+
+class Text;
+
+class TimerScript : public Component {
+ public:
+  float timeVal = 15.0f;  // seconds left
+  bool stop = true;       // halted
+  Ref<Text> timeText;     // its parent object is the timer display that is shown and hidden
+  bool once = false;      // the countdown reached zero and was stopped
+  LazyClip tickSound;     // kept for the scene; never played
+  int minutes = 0;        // the last values written to the label
+  int seconds = 0;
+
+  void Update() override;
+
+  void StartTimer(float time);
+  void StartTimer();
+  void StopTimer(bool showTimer);
+  std::string ToMinuteSeconds(float time);
+
+ private:
+  void ShowDisplay(bool shown);
+};
+
+}  // namespace ks
