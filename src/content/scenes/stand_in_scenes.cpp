@@ -1,11 +1,12 @@
 #include "content/scenes/stand_in_scenes.h"
 
+#include "content/scenes/title_screen.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/load_next_scene.h"
 
 namespace ks {
 
-void BuildStandInMenu(Engine& engine) { engine.CreateObject("Main Camera"); }
+void BuildStandInMenu(Engine& engine) { BuildTitleScreen(engine); }
 
 void BuildStandInCity(Engine& engine, bool night) {
   GameObject& cam = engine.CreateObject("Main Camera");

@@ -4,6 +4,8 @@
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
@@ -55,6 +57,28 @@ TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
   EXPECT_EQ(DatabaseManager::instance.get(), store);
   EXPECT_EQ(e.FindObjectsOfType<DatabaseManager>(true).size(), 1u);
   EXPECT_EQ(e.FindObjectsOfType<SoundManager>(true).size(), 1u);
+}
+
+TEST_F(GameFlow, TheTitleScreenLeadsToTheTownAndQuits) {
+  InstallUi(e);
+  Start("");
+  ASSERT_EQ(OpenScenes(), std::vector<std::string>{scenes::MainMenu});
+  UiSystem& ui = *e.Get<UiSystem>();
+  ui.SetWindowSize(1280, 720);
+  auto click = [&](const char* name) {
+    GameObject* button = e.Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    ui.LayoutNow();
+    const Vec2 c = button->GetComponent<RectTransform>()->screenRect().center();
+    ui.InjectClick(c.x, c.y);
+    e.RunFrames(3);
+  };
+  click("Night Town");
+  EXPECT_EQ(OpenScenes(), std::vector<std::string>{scenes::TestbedNight});
+  e.scenes().LoadScene(scenes::MainMenu);
+  e.RunFrames(3);
+  click("Quit");
+  EXPECT_TRUE(e.quitRequested());
 }
 
 }  // namespace
