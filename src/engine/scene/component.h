@@ -54,6 +54,8 @@ class Component : public Trackable {
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  // Awake has run (it runs once its object is first active outside a construction scope).
+  bool awoken() const { return awoken_; }
 
   // Routines
   RoutineHandle StartRoutine(Routine routine);
