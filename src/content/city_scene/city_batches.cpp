@@ -1,0 +1,60 @@
+#include "content/city_scene/city_batches.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <string>
+
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/engine.h"
+
+namespace ks {
+
+namespace {
+const char* const kNames[] = {"Ground", "Solid", "Water", "Windows", "Lit Windows", "Lamp Heads"};
+}
+
+MeshBuilder& CityBatches::At(CityMaterial material, Vec3 where) {
+  const int cx = static_cast<int>(std::floor(where.x / square_));
+  const int cz = static_cast<int>(std::floor(where.z / square_));
+  return builders_[{static_cast<int>(material), cz, cx}];
+}
+
+void CityBatches::Quad(CityMaterial material, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Vec4 colour) {
+  At(material, (a + c) * 0.5f).AddPolygon({a, b, c, d}, normal, colour);
+}
+
+void CityBatches::Mesh(CityMaterial material, const ks::Mesh& mesh, const Mat4& transform, Vec4 tint) {
+  At(material, Vec3(transform[3])).AddMesh(mesh, transform, tint);
+}
+
+int CityBatches::Emit(Engine& engine, GameObject& parent, const std::vector<MaterialPtr>& materials) const {
+  int made = 0;
+  for (const auto& [key, builder] : builders_) {
+    if (builder.vertexCount() == 0) continue;
+    const int m = std::get<0>(key);
+    GameObject& o = engine.CreateObject(
+        std::string(kNames[m]) + " " + std::to_string(std::get<2>(key)) + "," + std::to_string(std::get<1>(key)),
+        &parent);
+    auto& r = o.AddComponent<MeshRenderer>(builder.Build(), materials[m]);
+    r.isStatic = true;
+    r.castShadows = materials[m]->castShadows;
+    ++made;
+  }
+  return made;
+}
+
+void ColliderSoup::Triangle(Vec3 a, Vec3 b, Vec3 c) {
+  const uint32_t base = static_cast<uint32_t>(vertices.size());
+  vertices.insert(vertices.end(), {a, b, c});
+  indices.insert(indices.end(), {base, base + 1, base + 2});
+}
+
+Vec3 FacingNormal(Vec3 a, Vec3 b, Vec3 c, Vec3 towards) {
+  Vec3 n = glm::cross(b - a, c - a);
+  const float len = glm::length(n);
+  if (len < 1e-8f) return glm::length(towards) > 0.0f ? glm::normalize(towards) : kUp;
+  n /= len;
+  return glm::dot(n, towards) < 0.0f ? -n : n;
+}
+
+}  // namespace ks

@@ -1,0 +1,16 @@
+#pragma once
+// The traffic network of a generated city: its lanes and junction links as they are, every
+// signalled junction with its two approach groups, and a yield point wherever a lane or link
+// passes a zebra crossing (crossings keep the city's numbering, so the people's side can answer
+// for them). Lane, link and junction indices are the city's own.
+#include "content/city/city_layout.h"
+#include "packages/traffic/traffic_network.h"
+
+namespace ks {
+
+TrafficNetwork TrafficFromCity(const CityLayout& city);
+
+// The approach group of `junction` that the head on `approach` belongs to, or −1.
+int TrafficGroupOf(const RoadJunction& junction, Side approach);
+
+}  // namespace ks

@@ -1,0 +1,59 @@
+#pragma once
+// The computer's driver of one traffic car: keeps its waypoint mover's route stocked (a random
+// link at each lane end) and sets how fast it may go from what lies ahead along the route: the
+// car in front, a stop line whose node says Stop (or Wait while it can still stop), a crossing
+// with people on it, another car driving a link of the junction ahead that its own link crosses,
+// the next curve, and the player's car inside its forward sensing volume.
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+
+namespace ks {
+
+class TrafficSystem;
+class WaypointMover;
+class Collider;
+
+class TrafficCar : public Component {
+ public:
+  // What holds the car below its cruising speed this step.
+  enum class Hold { None, Curve, CarAhead, Signal, Crossing, Junction, Player };
+
+  float cruiseSpeed = 11.0f;        // m/s (about 40 km/h)
+  float cornerAcceleration = 2.0f;  // m/s² sideways: the speed a curve allows
+  float comfortBraking = 3.0f;      // m/s², how it plans to slow down
+  float hardBraking = 7.0f;         // m/s², the most it will brake for a red light
+  float halfLength = 2.2f;          // m, centre to bumper
+  float gap = 2.5f;                 // m, bumper to bumper behind a standing car
+  float stopMargin = 1.0f;          // m, the bumper stands this far before a stop line
+  float lookAhead = 60.0f;          // m of route it looks along
+
+  Hold hold() const { return hold_; }
+  int segment() const;  // where it is in the traffic network, −1 before it is placed
+  float along() const;  // distance along that segment
+  WaypointMover* mover() const { return mover_; }
+  TrafficSystem* system() const { return system_.get(); }
+
+  // The sensing volume's relay calls these (colliders tagged "Player" block the car).
+  void SensorEntered(Collider& other);
+  void SensorExited(Collider& other);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+
+ private:
+  void StockRoute();
+  float AllowedSpeed();
+  float SpeedFor(float distance, float endSpeed) const;
+  Ref<TrafficSystem> system_;
+  WaypointMover* mover_ = nullptr;
+  Hold hold_ = Hold::None;
+  std::vector<Ref<Collider>> blockers_;
+  bool committed_ = false;  // drove on into a yellow: no longer stops for this line
+  int committedSegment_ = -1;
+};
+
+}  // namespace ks
