@@ -1,6 +1,7 @@
 #include "content/scenes/scenes.h"
 
 #include "content/scenes/boot_scene.h"
+#include "content/scenes/city_scenes.h"
 #include "content/scenes/stand_in_scenes.h"
 #include "content/testbed/testbed.h"
 #include "engine/scene/engine.h"
@@ -13,8 +14,8 @@ void RegisterScenes(Engine& engine, const SceneSetup& setup) {
   s.Register(scenes::Boot, [&engine, setup](Scene&) { BuildBootScene(engine, setup); });
   s.Register(scenes::MainMenu, [&engine](Scene&) { BuildStandInMenu(engine); });
   s.Register(scenes::HomeMenu, [&engine](Scene&) { BuildStandInMenu(engine); });
-  s.Register(scenes::CityDay, [&engine](Scene&) { BuildStandInCity(engine, /*night=*/false); });
-  s.Register(scenes::CityNight, [&engine](Scene&) { BuildStandInCity(engine, /*night=*/true); });
+  s.Register(scenes::CityDay, [&engine](Scene&) { BuildCityDayOrNight(engine, /*night=*/false); });
+  s.Register(scenes::CityNight, [&engine](Scene&) { BuildCityDayOrNight(engine, /*night=*/true); });
   s.Register(scenes::GamePlay, [&engine](Scene&) { BuildStandInDrive(engine); });
   // The renderer's test town, by day and by night, for looking at the renderer alone.
   s.Register(scenes::Testbed, [&engine](Scene&) { BuildRenderTestbed(engine, {}); });

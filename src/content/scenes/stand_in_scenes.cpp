@@ -1,6 +1,7 @@
 #include "content/scenes/stand_in_scenes.h"
 
 #include "content/scenes/title_screen.h"
+#include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/load_next_scene.h"
 
@@ -8,17 +9,20 @@ namespace ks {
 
 void BuildStandInMenu(Engine& engine) { BuildTitleScreen(engine); }
 
-void BuildStandInCity(Engine& engine, bool night) {
-  GameObject& cam = engine.CreateObject("Main Camera");
-  GameObject& canvas = engine.CreateObject("LoadingCanvas");
-  GameObject& env = engine.CreateObject(night ? "Environment (night)" : "Environment (day)");
-  env.SetActive(false);
-  LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
-  loader.Cam = &cam;
-  loader.CanvasObj = &canvas;
-  loader.Env = &env;
+void BuildStandInDrive(Engine& engine) {
+  engine.CreateObject("GamePlay");
+  // As the drive does when it starts: its own camera takes over (here, where the city's stood)
+  // and the city's loading camera and canvas make way.
+  LoadNextScene* city = engine.FindObjectOfType<LoadNextScene>();
+  if (!city) return;
+  GameObject& cam = engine.CreateObject("Drive Camera");
+  cam.tag = "MainCamera";
+  if (city->Cam) {
+    cam.transform().SetPosition(city->Cam->transform().position());
+    cam.transform().SetRotation(city->Cam->transform().rotation());
+  }
+  cam.AddComponent<Camera>().farClipPlane = 1200.0f;
+  city->HideAssets();
 }
-
-void BuildStandInDrive(Engine& engine) { engine.CreateObject("GamePlay"); }
 
 }  // namespace ks

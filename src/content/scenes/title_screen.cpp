@@ -67,9 +67,9 @@ void BuildTitleScreen(Engine& engine) {
   Label(engine, note, "Text", "The taxi rank opens soon. Look around town:", 28.0f, {0.85f, 0.88f, 0.95f, 1.0f});
 
   Button& day = MenuButton(engine, panel, "Day Town", "Town by day", 20.0f, {0.18f, 0.62f, 0.30f, 1.0f});
-  day.onClick.AddListener([&engine] { engine.scenes().LoadScene(scenes::Testbed); });
+  day.onClick.AddListener([&engine] { engine.scenes().LoadScene(scenes::CityDay); });
   Button& night = MenuButton(engine, panel, "Night Town", "Town by night", -100.0f, {0.24f, 0.38f, 0.75f, 1.0f});
-  night.onClick.AddListener([&engine] { engine.scenes().LoadScene(scenes::TestbedNight); });
+  night.onClick.AddListener([&engine] { engine.scenes().LoadScene(scenes::CityNight); });
   Button& quit = MenuButton(engine, panel, "Quit", "Quit", -220.0f, {0.45f, 0.20f, 0.26f, 1.0f});
   quit.onClick.AddListener([&engine] {
     if (Application* app = engine.Get<Application>()) {

@@ -43,10 +43,12 @@ TEST_F(GameFlow, FirstStartGoesOnToTheMainMenuWithTheServicesAlive) {
   EXPECT_FLOAT_EQ(SoundManager::instance->bgAudioSource->volume(), 0.5f);
 }
 
-TEST_F(GameFlow, StartingInACityAddsTheDriveOnTop) {
+TEST_F(GameFlow, StartingInACityAddsTheDriveOnTopWhichClearsTheLoadingScreen) {
   Start(scenes::CityNight);
   EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
   EXPECT_EQ(e.scenes().GetActiveScene()->name(), scenes::CityNight);
+  EXPECT_EQ(e.Find("LoadingCanvas"), nullptr);  // hidden
+  EXPECT_NE(e.Find("EnvironmentRoot"), nullptr);  // shown
 }
 
 TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
@@ -74,7 +76,8 @@ TEST_F(GameFlow, TheTitleScreenLeadsToTheTownAndQuits) {
     e.RunFrames(3);
   };
   click("Night Town");
-  EXPECT_EQ(OpenScenes(), std::vector<std::string>{scenes::TestbedNight});
+  e.RunFrames(3);  // the city, then the drive on top
+  EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
   e.scenes().LoadScene(scenes::MainMenu);
   e.RunFrames(3);
   click("Quit");

@@ -1,0 +1,63 @@
+#include "content/scenes/city_scenes.h"
+
+#include "content/city/city_layout.h"
+#include "content/city/city_map.h"
+#include "content/city_scene/city_scene.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/frontend/load_next_scene.h"
+
+namespace ks {
+
+namespace {
+
+// The town is the same for every drive of a run: generated once.
+const CityLayout& TownLayout() {
+  static const CityLayout layout = [] {
+    const CityMap map = ShippedCityMap();
+    return GenerateCity(map, map.seed);
+  }();
+  return layout;
+}
+
+GameObject& LoadingCanvas(Engine& engine) {
+  GameObject& root = engine.CreateObject("LoadingCanvas");
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>();
+  root.AddComponent<CanvasScaler>();
+  GameObject& band = engine.CreateObject("Band", &root);
+  band.AddComponent<RectTransform>().SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f}).SetPivot({0.5f, 0.0f}).SetSize({0, 120});
+  band.AddComponent<Image>().color = {0.08f, 0.1f, 0.18f, 0.8f};
+  GameObject& label = engine.CreateObject("Label", &band);
+  label.AddComponent<RectTransform>().Stretch();
+  Text& text = label.AddComponent<Text>();
+  text.text = "Loading...";
+  text.fontSize = 44;
+  text.alignment = TextAnchor::MiddleCenter;
+  return root;
+}
+
+}  // namespace
+
+void BuildCityDayOrNight(Engine& engine, bool night) {
+  CitySceneOptions options;
+  options.night = night;
+  if (Renderer* renderer = engine.Get<Renderer>()) options.quality = renderer->quality().level();
+  CityScene city = BuildCityScene(engine, TownLayout(), options);
+
+  GameObject& canvas = LoadingCanvas(engine);
+  // What the drive brings into view when it starts.
+  GameObject& env = engine.CreateObject("EnvironmentRoot");
+  env.SetActive(false);
+  LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
+  loader.Cam = &city.camera->gameObject();
+  loader.CanvasObj = &canvas;
+  loader.Env = &env;
+}
+
+}  // namespace ks
