@@ -1,0 +1,35 @@
+#pragma once
+// What the pedestrian package knows of the world around its people, one per engine: the
+// player's vehicle (walkers look at it and step aside, the culler and the spawner measure from
+// it), its speed, and the event raised when a passenger is killed.
+//
+// The drive wires:   player            the taxi's object (SpawnHandler.Selected_Taxi)
+//                    playerSpeedKmh    VehicleController::speedKmh() of the taxi
+//                    onCustomerKilled  → GamePlayScript.ResetVehicleOnDieCustomer()
+#include <functional>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/service.h"
+
+namespace ks {
+
+class Engine;
+
+class Pedestrians : public Service {
+ public:
+  Ref<GameObject> player;
+  // The player's speed in km/h. Unset: the speed of the body that hit, converted.
+  std::function<float()> playerSpeedKmh;
+  // A person carrying a PassengerRequirement was killed (raised once, in the frame of the hit;
+  // the object is being destroyed).
+  Event<GameObject&> onCustomerKilled;
+
+  Transform* playerTransform() const { return player ? &player->transform() : nullptr; }
+};
+
+// Installs the service (once; returns the installed one if already there).
+Pedestrians& InstallPedestrians(Engine& engine);
+
+}  // namespace ks
