@@ -39,7 +39,11 @@ class SixtyQuads : public Service, public UiDrawSource {
       const uint32_t first = static_cast<uint32_t>(list_.indices.size());
       list_.indices.insert(list_.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
       // Every other element is an icon, the rest plain panels, as a menu would have.
-      list_.batches.push_back({i % 2 ? icon : nullptr, {0, 0, -1, -1}, first, 6});
+      UiBatch batch;
+      batch.image = i % 2 ? icon : nullptr;
+      batch.firstIndex = first;
+      batch.indexCount = 6;
+      list_.batches.push_back(std::move(batch));
     }
   }
   void CollectUiDrawLists(int, int, std::vector<const UiDrawList*>& out) override { out.push_back(&list_); }

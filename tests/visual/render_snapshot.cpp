@@ -2,7 +2,9 @@
 // elements on top, saves each frame as a PNG and checks the files: not blank, the magenta
 // marker where the camera maths puts it (right of centre, as +X is right), the UI rectangles at
 // their pixels and cut by their clip rectangle, the camera-mode canvas drawn, lit windows at
-// night, the minimap texture on its sign.
+// night, the minimap texture on its sign and, through a raw image, on the overlay the right way
+// up, and two overlapping see-through panes of different meshes and materials blended far to
+// near.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -18,10 +20,15 @@
 
 #include "content/testbed/testbed.h"
 #include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_mesh.h"
 
 namespace ks {
 namespace {
@@ -36,6 +43,11 @@ constexpr Vec4 kOrangeRect{40, 40, 200, 60};  // x, y (top left), w, h in window
 constexpr Vec4 kCheckerRect{40, 120, 64, 64};
 constexpr Vec4 kBlueRect{40, 200, 200, 40};
 constexpr Vec4 kGreenRect{1040, 40, 200, 40};  // camera-mode canvas on the main camera
+// The minimap's render target on the overlay, zoomed on the magenta marker: it sits near the
+// bottom of the map (the map looks down with +Z up), so a picture upside down misses it.
+constexpr Vec4 kMapRect{1100, 110, 120, 120};
+// Two panes seen through each other in the sky, left of centre: blue 20 m away, red 30 m.
+constexpr Vec2 kPanesPixel{420, 140};  // window pixels from the top left
 
 void AddQuad(UiDrawList& list, Vec4 r, Vec4 color, UiImagePtr image = nullptr, Vec4 clip = {0, 0, -1, -1}) {
   const uint32_t base = static_cast<uint32_t>(list.vertices.size());
@@ -45,12 +57,17 @@ void AddQuad(UiDrawList& list, Vec4 r, Vec4 color, UiImagePtr image = nullptr, V
   list.vertices.push_back({{r.x, r.y + r.w}, {0, 1}, color});
   const uint32_t first = static_cast<uint32_t>(list.indices.size());
   list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-  list.batches.push_back({std::move(image), clip, first, 6});
+  UiBatch batch;
+  batch.image = std::move(image);
+  batch.clip = clip;
+  batch.firstIndex = first;
+  batch.indexCount = 6;
+  list.batches.push_back(std::move(batch));
 }
 
 class FakeUi : public Service, public UiDrawSource {
  public:
-  explicit FakeUi(const void* camera) {
+  FakeUi(const void* camera, UiEngineTexture minimap) {
     auto checker = std::make_shared<UiImage>();
     checker->id = 1;
     checker->width = checker->height = 8;
@@ -62,6 +79,16 @@ class FakeUi : public Service, public UiDrawSource {
     AddQuad(overlay_, kOrangeRect, kOrange);
     AddQuad(overlay_, kCheckerRect, Vec4(1.0f), checker);
     AddQuad(overlay_, kBlueRect, kBlue, nullptr, {kBlueRect.x, kBlueRect.y, kBlueRect.z * 0.5f, kBlueRect.w});
+    if (minimap) {
+      // What a RawImage on a canvas writes: the map covers x -110..110 and z -50..170 around
+      // its camera; the marker stands at x 12, z -34.
+      RawImage raw;
+      raw.texture = std::move(minimap);
+      const float u = 0.5f + 12.0f / 220.0f, v = 0.5f + (60.0f + 34.0f) / 220.0f;
+      raw.uvRect = {u - 0.05f, v - 0.05f, u + 0.05f, v + 0.05f};
+      UiMeshBuilder mesh(overlay_);
+      raw.Populate(mesh, {{kMapRect.x, kMapRect.y, kMapRect.z, kMapRect.w}, 1.0f, Vec4(1.0f)});
+    }
     onCamera_.camera = camera;
     AddQuad(onCamera_, kGreenRect, kGreen);
   }
@@ -149,7 +176,34 @@ int Run(const std::filesystem::path& outDir) {
   auto engine = std::make_unique<Engine>(eo);
   Renderer& renderer = InstallRenderer(*engine, window.get());
   Testbed town = BuildRenderTestbed(*engine);
-  engine->Install(std::make_unique<FakeUi>(static_cast<const void*>(town.camera)));
+  UiEngineTexture minimap;
+  if (town.minimapCamera) minimap = town.minimapCamera->targetTexture;
+  engine->Install(std::make_unique<FakeUi>(static_cast<const void*>(town.camera), minimap));
+  {
+    // The nearer pane is listed first and its group would draw first: only sorting the
+    // see-through instances far to near, across groups, puts blue over red.
+    Engine::ConstructionScope scope(*engine);
+    const Ray ray = town.camera->ScreenPointToRay({kPanesPixel.x, kHeight - 1 - kPanesPixel.y}, kWidth, kHeight);
+    const Quat facing = town.camera->transform().rotation();
+    struct Pane {
+      const char* name;
+      float distance, size;
+      Vec4 color;
+    };
+    for (const Pane& p : {Pane{"Near Pane", 20.0f, 3.0f, {0.0f, 0.0f, 1.0f, 0.5f}},
+                          Pane{"Far Pane", 30.0f, 5.0f, {1.0f, 0.0f, 0.0f, 0.5f}}}) {
+      MeshBuilder quad;
+      const float h = p.size * 0.5f;
+      quad.AddPolygon({{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}}, -kForward, Vec4(1.0f));
+      auto glass = Material::Create(p.color, Material::Shading::Transparent);
+      glass->SetColor("_EmissionColor", Vec4(Vec3(p.color) * 0.6f, 1.0f));
+      GameObject& o = engine->CreateObject(p.name);
+      o.transform().SetPosition(ray.origin + ray.direction * p.distance);
+      o.transform().SetRotation(facing);
+      auto& r = o.AddComponent<MeshRenderer>(quad.Build(), glass);
+      r.castShadows = false;
+    }
+  }
 
   struct Shot {
     std::string name;
@@ -236,6 +290,17 @@ int Run(const std::filesystem::path& outDir) {
     Check(Near(pixelAt(img, kBlueRect, 0.25f, 0.5f), kBlue) && !Near(pixelAt(img, kBlueRect, 0.75f, 0.5f), kBlue),
           s.name + ": clip rectangle keeps the left half of the blue bar only");
     Check(Near(pixelAt(img, kGreenRect, 0.5f, 0.5f), kGreen), s.name + ": camera-mode canvas drawn after its camera");
+    if (town.minimapCamera) {
+      const int cx = static_cast<int>(kMapRect.x + kMapRect.z / 2), cy = static_cast<int>(kMapRect.y + kMapRect.w / 2);
+      Check(Share(img, cx, cy, 50, magenta) > 0.005f && Share(img, cx, cy, 50, magenta) < 0.5f,
+            s.name + ": the raw image shows the minimap target, marker in place (" +
+                std::to_string(Share(img, cx, cy, 50, magenta)) + " magenta)");
+    }
+    {
+      const Vec3 c = img.At(static_cast<int>(kPanesPixel.x), static_cast<int>(kPanesPixel.y));
+      Check(c.b > c.r + 0.15f, s.name + ": the near blue pane blends over the far red one (r " + std::to_string(c.r) +
+                                   ", b " + std::to_string(c.b) + ")");
+    }
     int warm = 0;
     for (int y = 0; y < img.height; y += 2)
       for (int x = 0; x < img.width; x += 2) {

@@ -79,6 +79,7 @@ void Input::HandlePlatformEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (FromTouchScreen(e.button.which)) return;
+      LearnWindowSize(e.button.windowID, false);  // a click may come before any motion
       if (auto b = MouseButtonFromSdl(e.button.button)) {
         const Vec2 at = Vec2(e.button.x, e.button.y) * pixelScale_;
         if (at != liveMousePosition_) InjectMouseMove(at);
@@ -132,6 +133,9 @@ void Input::HandlePlatformEvent(const SDL_Event& e) {
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         // The window's own size gives the drawable's when SDL can tell; else its points will do.
         if (!LearnWindowSize(e.window.windowID, true)) SetWindowSize(e.window.data1, e.window.data2);
+      } else if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+        // Moved to a screen of another pixel density: same points, other pixels.
+        LearnWindowSize(e.window.windowID, true);
       } else {
         LearnWindowSize(e.window.windowID, false);
       }

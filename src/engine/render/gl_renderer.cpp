@@ -7,6 +7,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <stdexcept>
 #include <string>
 
@@ -68,6 +71,8 @@ GLuint Link(const char* vertex, const char* fragment) {
 
 uint64_t GroupKey(uint64_t mesh, uint64_t material) { return mesh * 0x9E3779B97F4A7C15ull ^ material; }
 
+float DistanceSquared(Vec3 a, Vec3 b) { return glm::dot(a - b, a - b); }
+
 // Points the instance attributes (model matrix columns, tint) at `offset` in the bound buffer.
 void PointInstanceAttributes(size_t offset) {
   const GLsizei stride = sizeof(Mat4) + sizeof(Vec4);
@@ -91,9 +96,17 @@ GLint GlRenderer::Program::operator[](const char* name) {
 }
 
 GlRenderer::GlRenderer(Renderer& renderer) : renderer_(renderer) {
+#if defined(__GLIBC__)
+  // Mesa's software rasterizer frees and reallocates a few megabytes of binning memory every
+  // frame. With glibc's default trim threshold the heap hands that back to the system each time
+  // and every page faults in again, zero-filled, on the next frame: measured, a third of the
+  // frame at the lower quality levels (bench/render_bench). Keep up to 32 MB of freed heap.
+  mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
   CreatePrograms();
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
+  glGenBuffers(1, &transparentVbo_);
 
   auto vertexLayout = [](GLuint vao, GLuint vbo) {
     glBindVertexArray(vao);
@@ -168,7 +181,7 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
   auto withDefines = [&](const char* source) {
     std::string s = source;
     const size_t afterVersion = s.find('\n') + 1;
-    return s.insert(afterVersion, defines);
+    return s.insert(afterVersion, defines + shaders::kLitCommon);
   };
   Program& p = it->second;
   p.id = Link(withDefines(shaders::kLitVertex).c_str(), withDefines(shaders::kLitFragment).c_str());
@@ -200,15 +213,16 @@ void GlRenderer::Release() {
   uiImages_.clear();
   const GLuint vaos[] = {emptyVao_, lineVao_, uiVao_};
   glDeleteVertexArrays(3, vaos);
-  const GLuint buffers[] = {instanceVbo_, lineVbo_, lineIbo_, uiVbo_, uiIbo_};
-  glDeleteBuffers(5, buffers);
+  const GLuint buffers[] = {instanceVbo_, transparentVbo_, lineVbo_, lineIbo_, uiVbo_, uiIbo_};
+  glDeleteBuffers(6, buffers);
   glDeleteTextures(1, &whiteTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
   if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
   if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
   if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
-  emptyVao_ = lineVao_ = uiVao_ = instanceVbo_ = lineVbo_ = lineIbo_ = uiVbo_ = uiIbo_ = whiteTexture_ = 0;
+  emptyVao_ = lineVao_ = uiVao_ = instanceVbo_ = transparentVbo_ = lineVbo_ = lineIbo_ = uiVbo_ = uiIbo_ = 0;
+  whiteTexture_ = 0;
   shadowFbo_ = shadowTexture_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
 }
 
@@ -265,7 +279,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const MeshPtr& mesh) {
   return g;
 }
 
-GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
+GLuint GlRenderer::TextureFor(const std::shared_ptr<const Texture>& texture) {
   if (!texture) return whiteTexture_;
   if (texture->isRenderTarget()) return RenderTargetFor(texture).texture;
   GpuTexture& g = textures_[texture->id()];
@@ -286,7 +300,7 @@ GLuint GlRenderer::TextureFor(const TexturePtr& texture) {
   return g.texture;
 }
 
-GlRenderer::GpuTexture& GlRenderer::RenderTargetFor(const TexturePtr& texture) {
+GlRenderer::GpuTexture& GlRenderer::RenderTargetFor(const std::shared_ptr<const Texture>& texture) {
   GpuTexture& g = textures_[texture->id()];
   if (g.fbo) return g;
   glGenTextures(1, &g.texture);
@@ -514,9 +528,10 @@ void GlRenderer::UpdateStaticBatches() {
 }
 
 void GlRenderer::CollectGroups(const std::vector<MeshRenderer*>& renderers,
-                               const std::vector<const StaticBatch*>& batches, bool shadowPass) {
+                               const std::vector<const StaticBatch*>& batches, bool shadowPass, Vec3 eye) {
   for (size_t i = 0; i < groupCount_; ++i) {
     groups_[i].instances.clear();
+    groups_[i].distances.clear();
     groups_[i].represents = 0;
   }
   groupIndex_.clear();
@@ -527,6 +542,7 @@ void GlRenderer::CollectGroups(const std::vector<MeshRenderer*>& renderers,
     g.mesh = b->mesh;
     g.material = b->material;
     g.instances.push_back({Mat4(1.0f), Vec4(1.0f)});
+    g.distances.push_back(DistanceSquared(b->bounds.center, eye));
     g.represents = b->members;
   }
   for (MeshRenderer* r : renderers) {
@@ -542,6 +558,7 @@ void GlRenderer::CollectGroups(const std::vector<MeshRenderer*>& renderers,
       ++groupCount_;
     }
     groups_[it->second].instances.push_back({r->worldMatrix(), r->tint});
+    if (!shadowPass) groups_[it->second].distances.push_back(DistanceSquared(r->worldBounds().center, eye));
     groups_[it->second].represents++;
   }
   // One upload for the whole pass; each group draws from its own stretch of the buffer.
@@ -571,56 +588,103 @@ void GlRenderer::DrawShadowGroups() {
   }
 }
 
-void GlRenderer::DrawLitGroups(const View& view, bool transparent) {
+GlRenderer::Program& GlRenderer::BindMaterial(const Group& g, const View& view, GLuint& current) {
+  const Material& m = *g.material;
+  const TexturePtr mainTexture = m.GetTexture("_MainTex");
+  const TexturePtr decal = m.GetTexture("_1Decal");
+  const float gloss = m.GetFloat("_Glossiness", 0.0f);
+  uint32_t features = frameFeatures_;
+  if (m.shading == Material::Shading::Unlit)
+    features = (features & kFog) | kUnlit;
+  else if (gloss > 0.0f)
+    features |= kGloss;
+  if (mainTexture) features |= kMainTexture;
+  if (decal) features |= kDecal;
+  Program& program = Lit(features);
+  if (program.id != current) {
+    current = program.id;
+    glUseProgram(current);
+    if (std::find(environmentSet_.begin(), environmentSet_.end(), features) == environmentSet_.end()) {
+      SetEnvironmentUniforms(program, view);
+      environmentSet_.push_back(features);
+    }
+  }
+  SetVec4(program["uColor"], m.color());
+  SetVec3(program["uEmission"], Vec3(m.GetColor("_EmissionColor", Vec4(0.0f))));
+  glUniform1f(program["uGloss"], gloss);
+  if (mainTexture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(mainTexture));
+  }
+  if (decal) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(decal));
+    glActiveTexture(GL_TEXTURE0);
+  }
+  return program;
+}
+
+void GlRenderer::CountDraw(const Group& g, size_t instances, GLsizei indexCount) {
+  renderer_.stats_.drawCalls++;
+  renderer_.stats_.triangles += static_cast<long>(indexCount / 3) * static_cast<long>(instances);
+  // A merged batch is one instance standing for all the renderers in it.
+  if (g.represents > static_cast<int>(g.instances.size())) {
+    renderer_.stats_.instances += g.represents;
+    renderer_.stats_.staticBatches++;
+  } else {
+    renderer_.stats_.instances += static_cast<int>(instances);
+  }
+}
+
+void GlRenderer::DrawLitGroups(const View& view) {
   size_t offset = 0;
   GLuint current = 0;
   for (size_t i = 0; i < groupCount_; ++i) {
     Group& g = groups_[i];
     const size_t start = offset;
     offset += g.instances.size();
-    const Material& m = *g.material;
-    if ((m.shading == Material::Shading::Transparent) != transparent) continue;
-    const TexturePtr mainTexture = m.GetTexture("_MainTex");
-    const TexturePtr decal = m.GetTexture("_1Decal");
-    const float gloss = m.GetFloat("_Glossiness", 0.0f);
-    uint32_t features = frameFeatures_;
-    if (m.shading == Material::Shading::Unlit)
-      features = (features & kFog) | kUnlit;
-    else if (gloss > 0.0f)
-      features |= kGloss;
-    if (mainTexture) features |= kMainTexture;
-    if (decal) features |= kDecal;
-    Program& program = Lit(features);
-    if (program.id != current) {
-      current = program.id;
-      glUseProgram(current);
-      if (std::find(environmentSet_.begin(), environmentSet_.end(), features) == environmentSet_.end()) {
-        SetEnvironmentUniforms(program, view);
-        environmentSet_.push_back(features);
-      }
-    }
+    if (g.material->shading == Material::Shading::Transparent) continue;
+    BindMaterial(g, view, current);
     GpuMesh& gpu = Upload(g.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     PointInstanceAttributes(start * sizeof(Instance));
-    SetVec4(program["uColor"], m.color());
-    SetVec3(program["uEmission"], Vec3(m.GetColor("_EmissionColor", Vec4(0.0f))));
-    glUniform1f(program["uGloss"], gloss);
-    if (mainTexture) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(mainTexture));
-    }
-    if (decal) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, TextureFor(decal));
-      glActiveTexture(GL_TEXTURE0);
-    }
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
-    renderer_.stats_.drawCalls++;
-    renderer_.stats_.instances += g.represents;
-    if (g.represents > static_cast<int>(g.instances.size())) renderer_.stats_.staticBatches++;
-    renderer_.stats_.triangles += static_cast<long>(gpu.indexCount / 3) * static_cast<long>(g.instances.size());
+    CountDraw(g, g.instances.size(), gpu.indexCount);
+  }
+}
+
+void GlRenderer::DrawTransparent(const View& view) {
+  blendOrder_.clear();
+  for (size_t i = 0; i < groupCount_; ++i) {
+    const Group& g = groups_[i];
+    if (g.material->shading != Material::Shading::Transparent) continue;
+    for (size_t j = 0; j < g.instances.size(); ++j)
+      blendOrder_.push_back({g.distances[j], static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+  }
+  if (blendOrder_.empty()) return;
+  std::stable_sort(blendOrder_.begin(), blendOrder_.end(),
+                   [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  blendInstances_.clear();
+  for (const Blended& b : blendOrder_) blendInstances_.push_back(groups_[b.group].instances[b.instance]);
+  glBindBuffer(GL_ARRAY_BUFFER, transparentVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blendInstances_.size() * sizeof(Instance)),
+               blendInstances_.data(), GL_STREAM_DRAW);
+  // Neighbours in that order that share a group still go in one instanced draw.
+  GLuint current = 0;
+  for (size_t first = 0; first < blendOrder_.size();) {
+    size_t end = first + 1;
+    while (end < blendOrder_.size() && blendOrder_[end].group == blendOrder_[first].group) ++end;
+    const Group& g = groups_[blendOrder_[first].group];
+    BindMaterial(g, view, current);
+    GpuMesh& gpu = Upload(g.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, transparentVbo_);
+    PointInstanceAttributes(first * sizeof(Instance));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+    CountDraw(g, end - first, gpu.indexCount);
+    first = end;
   }
 }
 
@@ -696,7 +760,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_.id);
   SetMat4(shadow_["uViewProj"], lightViewProj);
-  CollectGroups(casters, batches, true);
+  CollectGroups(casters, batches, true, eye);
   DrawShadowGroups();
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsThisFrame_ = true;
@@ -833,13 +897,13 @@ void GlRenderer::DrawCamera(Camera& camera, int targetWidth, int targetHeight) {
               return a.first < b.first;
             });
   for (size_t i = 0; i < visible.size(); ++i) visible[i] = sortScratch_[i].second;
-  CollectGroups(visible, batches, false);
-  DrawLitGroups(view, false);
+  CollectGroups(visible, batches, false, view.eye);
+  DrawLitGroups(view);
   if (camera.clearFlags == Camera::ClearFlags::Sky) DrawSky(view);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawLitGroups(view, true);
+  DrawTransparent(view);
   DrawLines(view);
   DrawSprites(view);
   if (camera.renderEffects) DrawRain(view);
@@ -1009,7 +1073,7 @@ void GlRenderer::DrawRain(const View& view) {
 
 void GlRenderer::DrawUiLists(const std::vector<const UiDrawList*>& lists, const void* camera, bool overlay, int width,
                              int height) {
-  bool begun = false;
+  bool begun = false, flipped = false;
   for (const UiDrawList* list : lists) {
     if (overlay ? list->camera != nullptr : list->camera != camera) continue;
     if (list->vertices.empty() || list->indices.empty()) continue;
@@ -1022,6 +1086,7 @@ void GlRenderer::DrawUiLists(const std::vector<const UiDrawList*>& lists, const 
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glUseProgram(ui_.id);
       glUniform2f(ui_["uScreen"], static_cast<float>(width), static_cast<float>(height));
+      glUniform1i(ui_["uFlipV"], 0);
       glBindVertexArray(uiVao_);
       glActiveTexture(GL_TEXTURE0);
       begun = true;
@@ -1044,7 +1109,18 @@ void GlRenderer::DrawUiLists(const std::vector<const UiDrawList*>& lists, const 
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      glBindTexture(GL_TEXTURE_2D, UiTextureFor(batch.image));
+      bool flip = false;
+      GLuint texture = 0;
+      if (batch.engineTexture) {
+        // The draw list's contract: an engine texture is a ks::Texture.
+        const std::shared_ptr<const Texture> t = std::static_pointer_cast<const Texture>(batch.engineTexture);
+        flip = t->isRenderTarget();
+        texture = TextureFor(t);
+      } else {
+        texture = UiTextureFor(batch.image);
+      }
+      if (flip != flipped) glUniform1i(ui_["uFlipV"], flipped = flip);
+      glBindTexture(GL_TEXTURE_2D, texture);
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
       renderer_.stats_.uiBatches++;

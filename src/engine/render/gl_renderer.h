@@ -51,7 +51,8 @@ class GlRenderer {
     MeshPtr mesh;
     MaterialPtr material;
     std::vector<Instance> instances;
-    int represents = 0;  // renderers behind the instances (a merged batch stands for many)
+    std::vector<float> distances;  // per instance: squared distance of its bounds centre to the eye
+    int represents = 0;            // renderers behind the instances (a merged batch stands for many)
   };
   // Static renderers merged by mesh, material and place.
   struct StaticBatch {
@@ -87,19 +88,26 @@ class GlRenderer {
   void CreatePrograms();
   Program& Lit(uint32_t features);
   GpuMesh& Upload(const MeshPtr& mesh);
-  GLuint TextureFor(const TexturePtr& texture);
-  GpuTexture& RenderTargetFor(const TexturePtr& texture);
+  GLuint TextureFor(const std::shared_ptr<const Texture>& texture);
+  GpuTexture& RenderTargetFor(const std::shared_ptr<const Texture>& texture);
   GLuint UiTextureFor(const UiImagePtr& image);
   void EnsureScreenTarget(int width, int height, int samples);
 
   // Groups the renderers the view sees by mesh and material.
   void CollectGroups(const std::vector<class MeshRenderer*>& renderers, const std::vector<const StaticBatch*>& batches,
-                     bool shadowPass);
+                     bool shadowPass, Vec3 eye);
   // Rebuilds the merged batches when the static renderers changed.
   void UpdateStaticBatches();
   bool Baked(const MeshRenderer* r) const { return baked_.count(r) != 0; }
   void DrawShadowGroups();
-  void DrawLitGroups(const View& view, bool transparent);
+  void DrawLitGroups(const View& view);
+  // Transparent instances of every group, farthest first, so nearer surfaces blend over
+  // farther ones whatever mesh or material they share.
+  void DrawTransparent(const View& view);
+  // Chooses the program for the group's material (setting the camera's uniforms the first time
+  // a variant is used), its colours and textures. Returns the program bound.
+  Program& BindMaterial(const Group& g, const View& view, GLuint& current);
+  void CountDraw(const Group& g, size_t instances, GLsizei indexCount);
   // Per camera: which point lights, which frame-wide features.
   void PrepareLighting(const View& view);
   void DrawShadowMap(const Camera& mainCamera, const Light& sun, float aspect);
@@ -146,6 +154,13 @@ class GlRenderer {
   std::vector<Group> groups_;
   size_t groupCount_ = 0;
   std::vector<Instance> instanceScratch_;
+  GLuint transparentVbo_ = 0;
+  struct Blended {
+    float distance;
+    uint32_t group, instance;
+  };
+  std::vector<Blended> blendOrder_;
+  std::vector<Instance> blendInstances_;
   std::vector<std::pair<float, class MeshRenderer*>> sortScratch_;
   std::vector<const UiDrawList*> uiLists_;
   std::vector<Vec4> pointPositions_;

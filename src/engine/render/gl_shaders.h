@@ -3,7 +3,16 @@
 // in variants: each feature a surface or frame does not use is compiled out (a software
 // rasterizer pays for every instruction of every pixel), chosen by these defines:
 //   SHADOW_TAPS n (0: no shadow lookups), POINT_LIGHTS, FOG, UNLIT, MAIN_TEXTURE, DECAL, GLOSS
+// Plain lit surfaces (no texture, decal, gloss or point light) are lit per vertex, all but the
+// shadow: our meshes are low-poly with flat faces, where that is exact, and it leaves the pixel
+// a shadow lookup, a multiply-add and the fog.
 namespace ks::shaders {
+
+inline constexpr const char* kLitCommon = R"(
+#if !defined(UNLIT) && !defined(MAIN_TEXTURE) && !defined(DECAL) && !defined(GLOSS) && !defined(POINT_LIGHTS)
+#define VERTEX_LIGHT
+#endif
+)";
 
 inline constexpr const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -22,7 +31,17 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
-out vec4 vShadow;
+out vec3 vShadow;  // the sun's view is orthographic: no divide by w
+#ifdef VERTEX_LIGHT
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+out vec4 vAmbient;  // base colour × ambient + emission; alpha
+out vec3 vSun;      // base colour × sunlight on this face, before the shadow
+#endif
 void main() {
   mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = m * vec4(aPosition, 1.0);
@@ -34,9 +53,14 @@ void main() {
   vColor = aColor * iTint;
   vUv = aUv;
 #if SHADOW_TAPS > 0
-  vShadow = uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+  vShadow = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
 #else
-  vShadow = vec4(0.0);
+  vShadow = vec3(0.0);
+#endif
+#ifdef VERTEX_LIGHT
+  vec4 base = uColor * vColor;
+  vAmbient = vec4(base.rgb * mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) + uEmission, base.a);
+  vSun = base.rgb * uSunColor * max(dot(n, uSunDir), 0.0);
 #endif
   gl_Position = uViewProj * world;
 }
@@ -47,7 +71,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-in vec4 vShadow;
+in vec3 vShadow;
+#ifdef VERTEX_LIGHT
+in vec4 vAmbient;
+in vec3 vSun;
+#endif
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform float uGloss;
@@ -69,7 +97,7 @@ out vec4 fragColor;
 
 float SunShadow() {
 #if SHADOW_TAPS > 0
-  vec3 p = vShadow.xyz / vShadow.w;
+  vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float sum = 0.0;
   const float half_ = float(SHADOW_TAPS - 1) * 0.5;
@@ -86,6 +114,11 @@ float SunShadow() {
 }
 
 void main() {
+#ifdef VERTEX_LIGHT
+  vec3 color = vAmbient.rgb;
+  if (max(vSun.r, max(vSun.g, vSun.b)) > 0.0) color += vSun * SunShadow();
+  vec4 base = vec4(0.0, 0.0, 0.0, vAmbient.a);
+#else
   vec4 base = uColor * vColor;
 #ifdef MAIN_TEXTURE
   base *= texture(uMainTex, vUv);
@@ -115,6 +148,7 @@ void main() {
 #endif
 #endif
   color += uEmission;
+#endif
 #ifdef FOG
   float f = clamp((length(uEye - vWorld) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 1e-3), 0.0, 1.0);
   color = mix(color, uFogColor, f);
@@ -138,17 +172,21 @@ void main() {}
 )";
 
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  // From the near to the far plane through this corner. Across the screen both ends move on
+  // planes, so the difference interpolates linearly and each pixel only normalizes it.
+  vec4 a = uInverseViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInverseViewProj * vec4(p, 1.0, 1.0);
+  vDir = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 1.0, 1.0);  // on the far plane
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
+in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -157,9 +195,7 @@ uniform vec3 uSunColor;
 uniform float uSunCos;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInverseViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vDir);
   vec3 c = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
                         : mix(uHorizon, uGround, sqrt(min(-dir.y * 5.0, 1.0)));
   if (uSunCos < 1.0) {
@@ -250,10 +286,11 @@ layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
+uniform bool uFlipV;  // render targets keep their bottom row first
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vUv = aUv;
+  vUv = uFlipV ? vec2(aUv.x, 1.0 - aUv.y) : aUv;
   vColor = aColor;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }

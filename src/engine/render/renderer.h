@@ -5,7 +5,7 @@
 //   2. cameras that draw into textures (the minimap), lowest depth first
 //   3. screen cameras, lowest depth first, each followed by the UI canvases in camera mode that
 //      name it (clear, opaque meshes nearest first and instanced by mesh and material, the sky
-//      where nothing was drawn, transparent meshes, lines, sprites, rain)
+//      where nothing was drawn, transparent meshes farthest first, lines, sprites, rain)
 //   4. the multisampled image resolved into the window, then overlay canvases on top
 // The desktop loop swaps the buffers (and saves a screenshot first when asked). Without a
 // window (headless runs) it draws nothing but still keeps its lists and quality settings.

@@ -2,7 +2,9 @@
 // What the UI canvases hand the renderer each frame: coloured, textured triangles in window
 // pixels (origin top left, y down), in draw order, batched by image and clip rectangle. The UI
 // side makes every image on the CPU (glyph atlases, generated icons); the renderer uploads an
-// image once per version and draws the batches. Neither side sees the other's insides.
+// image once per version and draws the batches. Neither side sees the other's insides, with one
+// opening: a batch may name an engine texture (a camera's render target, such as the minimap)
+// that the UI holds without knowing what it is.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,11 +29,18 @@ struct UiVertex {
   Vec4 color;     // straight (not premultiplied) RGBA, multiplied with the image
 };
 
+// An engine texture (a ks::Texture of the renderer, and nothing else), held type-erased so the
+// UI needs no renderer header: `std::shared_ptr<const void> t = texturePtr;`.
+using UiEngineTexture = std::shared_ptr<const void>;
+
 struct UiBatch {
-  UiImagePtr image;        // nullptr: plain colour
+  UiImagePtr image;         // nullptr: plain colour
   Vec4 clip{0, 0, -1, -1};  // x, y, width, height in window pixels; a negative width: no clip
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;
+  // When set, drawn instead of `image`, with the same uv convention (v = 0 at the top of the
+  // picture; the renderer turns render targets, stored bottom up, the right way).
+  UiEngineTexture engineTexture;
 };
 
 // One canvas's triangles for one frame.

@@ -12,13 +12,15 @@ namespace ks {
 
 namespace {
 
-// Mouse positions come in window points; draw lists are in drawable pixels (HiDPI).
+// Mouse positions come in window points; draw lists are in drawable pixels (HiDPI). Asked at
+// every event, so a window moved to a screen of another density is right at once. The same
+// measure as the input service's, which also serves windows without a GL context.
 Vec2 ToPixels(Uint32 windowId, int x, int y) {
   Vec2 p{static_cast<float>(x), static_cast<float>(y)};
   if (SDL_Window* window = SDL_GetWindowFromID(windowId)) {
     int ww = 0, wh = 0, dw = 0, dh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GL_GetDrawableSize(window, &dw, &dh);
+    SDL_GetWindowSizeInPixels(window, &dw, &dh);
     if (ww > 0 && wh > 0 && dw > 0 && dh > 0) p *= Vec2(static_cast<float>(dw) / ww, static_cast<float>(dh) / wh);
   }
   return p;
