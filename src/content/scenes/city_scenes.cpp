@@ -3,6 +3,8 @@
 #include "content/city/city_layout.h"
 #include "content/city/city_map.h"
 #include "content/city_scene/city_scene.h"
+#include "content/city_scene/traffic_car_looks.h"
+#include "content/city_scene/traffic_from_city.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
@@ -11,6 +13,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frontend/load_next_scene.h"
+#include "packages/traffic/traffic_spawner.h"
+#include "packages/traffic/traffic_system.h"
 
 namespace ks {
 
@@ -51,9 +55,14 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   CityScene city = BuildCityScene(engine, TownLayout(), options);
 
   GameObject& canvas = LoadingCanvas(engine);
-  // What the drive brings into view when it starts.
+  // What the drive brings into view when it starts: the traffic.
   GameObject& env = engine.CreateObject("EnvironmentRoot");
   env.SetActive(false);
+  GameObject& traffic = engine.CreateObject("TrafficData", &env);
+  TrafficSystem& system = traffic.AddComponent<TrafficSystem>();
+  system.dressCar = DressTrafficCar;
+  system.SetNetwork(TrafficFromCity(TownLayout()));
+  traffic.AddComponent<TrafficSpawner>();
   LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
   loader.Cam = &city.camera->gameObject();
   loader.CanvasObj = &canvas;

@@ -34,7 +34,12 @@ void Lifecycle::Activated(const std::vector<GameObject*>& objects) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       if (!c.awoken_) {
-        if (!o->engine().constructing()) Wake(c);
+        // Shown while something is being built: it wakes with what is built, when that ends.
+        if (o->engine().constructing()) {
+          o->engine().NoteConstructed(*o);
+        } else {
+          Wake(c);
+        }
       } else if (c.enabled_) {
         Enable(c);
       }

@@ -10,6 +10,7 @@
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
 #include "game/progress/sound_manager.h"
+#include "packages/traffic/traffic_car.h"
 #include "support/game_services.h"
 
 namespace ks {
@@ -49,6 +50,8 @@ TEST_F(GameFlow, StartingInACityAddsTheDriveOnTopWhichClearsTheLoadingScreen) {
   EXPECT_EQ(e.scenes().GetActiveScene()->name(), scenes::CityNight);
   EXPECT_EQ(e.Find("LoadingCanvas"), nullptr);  // hidden
   EXPECT_NE(e.Find("EnvironmentRoot"), nullptr);  // shown
+  e.RunFrames(120);  // the traffic fills the town
+  EXPECT_GE(e.FindObjectsOfType<TrafficCar>().size(), 10u);
 }
 
 TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {

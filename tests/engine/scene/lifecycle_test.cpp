@@ -113,6 +113,20 @@ TEST(Lifecycle, HiddenObjectWakesOnlyWhenFirstShown) {
   EXPECT_EQ(r.updates, 1);
 }
 
+TEST(Lifecycle, HiddenObjectShownWhileSomethingIsBuiltWakesWithIt) {
+  Journal j;
+  Engine e;
+  GameObject& o = e.CreateObject("o");
+  o.SetActive(false);
+  o.AddComponent<Recorder>(j, "o");
+  {
+    Engine::ConstructionScope scope(e);
+    e.CreateObject("new").AddComponent<Recorder>(j, "new");
+    o.SetActive(true);  // e.g. a scene being built shows an object of another scene
+  }
+  EXPECT_EQ(j, (Journal{"new.Awake", "new.OnEnable", "o.Awake", "o.OnEnable"}));
+}
+
 TEST(Lifecycle, DisabledComponentWakesButStartsOnlyWhenEnabled) {
   Journal j;  // outlives the engine, which still reports into it while shutting down
   Engine e;
