@@ -85,8 +85,9 @@ struct Crossing {
   Quad area{};               // on the carriageway, kerb to kerb
 };
 
-// One signal head per approach of a signalled junction, with its stop line and, just before it
-// over the arriving lanes, the stop volume (the TrafficLight's SignalCube).
+// One signal head per approach of a signalled junction, with its stop line and, just past it
+// over the arriving lanes, the stop volume (the TrafficLight's SignalCube): a taxi that stops at
+// the line on red never enters it, one that drives on does.
 struct SignalHead {
   Side approach = Side::North;
   Placement pose;  // on the pavement corner, facing the arriving drivers

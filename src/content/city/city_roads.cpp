@@ -249,7 +249,7 @@ void BuildRoads(const CityMap& map, const CityGrid& grid, const RiverShape& rive
         h.stopLineA = AtHeight(stop, 0.0f);
         h.stopLineB = AtHeight(stop + right * half, 0.0f);
         h.pose = {AtHeight(stop + right * (half + 0.8f), st.kerbHeight), YawOf(-travel)};
-        h.stopVolume = {AtHeight(stop - travel * 1.5f + right * (half * 0.5f), 1.0f), Vec3(half * 0.5f, 1.0f, 1.5f),
+        h.stopVolume = {AtHeight(stop + travel * 1.5f + right * (half * 0.5f), 1.0f), Vec3(half * 0.5f, 1.0f, 1.5f),
                         YawOf(travel)};
         for (int li : e.lanes)
           if (city.lanes[li].forward == forward) h.incomingLanes.push_back(li);
@@ -356,7 +356,7 @@ void BuildRoads(const CityMap& map, const CityGrid& grid, const RiverShape& rive
       h.stopLineA = AtHeight(stop, 0.0f);
       h.stopLineB = AtHeight(stop + right * half, 0.0f);
       h.pose = {AtHeight(stop + right * (half + 0.8f), st.kerbHeight), YawOf(-travel)};
-      h.stopVolume = {AtHeight(stop - travel * 1.5f + right * (half * 0.5f), 1.0f), Vec3(half * 0.5f, 1.0f, 1.5f),
+      h.stopVolume = {AtHeight(stop + travel * 1.5f + right * (half * 0.5f), 1.0f), Vec3(half * 0.5f, 1.0f, 1.5f),
                       YawOf(travel)};
       for (int li : e.lanes) {
         const bool arriving = ends[li].endNode == static_cast<int>(ni);

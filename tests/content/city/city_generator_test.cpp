@@ -278,6 +278,11 @@ TEST(CityGenerator, SignalHeadsStandOnThePavementBesideTheirStopLines) {
     EXPECT_FALSE(h.incomingLanes.empty());
     EXPECT_TRUE(SoupContains(city.nav.walkable, Flat(h.pose.position)));
     EXPECT_TRUE(SoupContains(city.nav.road, Flat(h.stopLineA)));
+    // The stop volume lies wholly past the stop line, the way the arriving drivers travel: a
+    // taxi that stops at the line on red stays out of it.
+    const Vec3 travel = Euler(0.0f, h.stopVolume.yaw, 0.0f) * kForward;
+    const float past = glm::dot(h.stopVolume.center - h.stopLineA, travel);
+    EXPECT_GE(past - h.stopVolume.halfExtents.z, -0.01f);
     for (int l : h.incomingLanes) {
       const auto& w = city.lanes[l].waypoints;
       if (laneEndsAtStopLine)
