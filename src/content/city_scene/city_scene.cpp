@@ -11,6 +11,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/day_night.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/rain_effect.h"
@@ -165,20 +166,9 @@ CityScene BuildCityScene(Engine& e, const CityLayout& city, const CitySceneOptio
 
 void ApplyCityLook(CityScene& s, bool night) {
   s.night = night;
-  if (s.environment) s.environment->look = night ? SkyAndFog::Night() : SkyAndFog::Day();
-  if (s.sun) {
-    s.sun->transform().SetEulerAngles(night ? Vec3(38.0f, 150.0f, 0.0f) : Vec3(42.0f, 60.0f, 0.0f));
-    s.sun->color = night ? Vec3(0.55f, 0.62f, 0.85f) : Vec3(1.0f, 0.95f, 0.86f);
-    s.sun->intensity = night ? 0.2f : 1.05f;
-  }
-  for (Light* l : s.lampLights) l->SetEnabled(night);
-  if (s.lampHeads) s.lampHeads->SetColor("_EmissionColor", night ? Vec4(1.0f, 0.88f, 0.6f, 1.0f) : Vec4(0.0f));
-  if (s.litWindows) {
-    s.litWindows->SetColor(night ? Vec4(0.25f, 0.2f, 0.12f, 1.0f) : Vec4(0.17f, 0.21f, 0.27f, 1.0f));
-    s.litWindows->SetColor("_EmissionColor", night ? Vec4(0.95f, 0.74f, 0.40f, 1.0f) : Vec4(0.0f));
-    s.litWindows->SetFloat("_Glossiness", night ? 0.0f : 0.8f);
-  }
-  if (s.rain) s.rain->SetEnabled(night);
+  ApplyDayNight({s.environment, s.sun, s.lampLights, s.lampHeads, s.litWindows, s.rain, Vec3(42.0f, 60.0f, 0.0f),
+                 Vec3(38.0f, 150.0f, 0.0f)},
+                night);
 }
 
 }  // namespace ks

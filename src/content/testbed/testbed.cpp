@@ -5,6 +5,7 @@
 
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
+#include "engine/render/day_night.h"
 #include "engine/render/environment.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -312,20 +313,7 @@ Testbed BuildRenderTestbed(Engine& e, const TestbedOptions& options) {
 }
 
 void ApplyTestbedLook(Testbed& t, bool night) {
-  if (t.environment) t.environment->look = night ? SkyAndFog::Night() : SkyAndFog::Day();
-  if (t.sun) {
-    t.sun->transform().SetEulerAngles(night ? Vec3(35.0f, 140.0f, 0.0f) : Vec3(40.0f, 65.0f, 0.0f));
-    t.sun->color = night ? Vec3(0.55f, 0.62f, 0.85f) : Vec3(1.0f, 0.95f, 0.86f);
-    t.sun->intensity = night ? 0.18f : 1.05f;
-  }
-  for (Light* l : t.lampLights) l->SetEnabled(night);
-  if (t.lampHeads) t.lampHeads->SetColor("_EmissionColor", night ? Vec4(1.0f, 0.9f, 0.6f, 1.0f) : Vec4(0.0f));
-  if (t.windows) {
-    t.windows->SetColor(night ? Vec4(0.25f, 0.2f, 0.12f, 1.0f) : Vec4(0.16f, 0.19f, 0.24f, 1.0f));
-    t.windows->SetColor("_EmissionColor", night ? Vec4(0.95f, 0.72f, 0.36f, 1.0f) : Vec4(0.0f));
-    t.windows->SetFloat("_Glossiness", night ? 0.0f : 0.8f);
-  }
-  if (t.rain) t.rain->SetEnabled(night);
+  ApplyDayNight({t.environment, t.sun, t.lampLights, t.lampHeads, t.windows, t.rain}, night);
 }
 
 }  // namespace ks
