@@ -5,6 +5,7 @@
 #include "content/city_scene/city_scene.h"
 #include "content/city_scene/traffic_car_looks.h"
 #include "content/city_scene/traffic_from_city.h"
+#include "content/city_scene/traffic_lights.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
@@ -62,6 +63,7 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   TrafficSystem& system = traffic.AddComponent<TrafficSystem>();
   system.dressCar = DressTrafficCar;
   system.SetNetwork(TrafficFromCity(TownLayout()));
+  BuildTrafficLights(system, TownLayout());
   traffic.AddComponent<TrafficSpawner>();
   LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
   loader.Cam = &city.camera->gameObject();

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "game/drive/traffic_light.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
@@ -52,6 +53,18 @@ TEST_F(GameFlow, StartingInACityAddsTheDriveOnTopWhichClearsTheLoadingScreen) {
   EXPECT_NE(e.Find("EnvironmentRoot"), nullptr);  // shown
   e.RunFrames(120);  // the traffic fills the town
   EXPECT_GE(e.FindObjectsOfType<TrafficCar>().size(), 10u);
+  // Every junction light shows exactly one lamp, and the lights of a junction do not all agree.
+  const std::vector<TrafficLight*> lights = e.FindObjectsOfType<TrafficLight>();
+  ASSERT_GE(lights.size(), 40u);
+  int green = 0, red = 0;
+  for (TrafficLight* l : lights) {
+    const int lit = l->redLight->activeSelf() + l->yellowLight->activeSelf() + l->greenLight->activeSelf();
+    EXPECT_EQ(lit, 1) << l->gameObject().name;
+    green += l->greenLight->activeSelf();
+    red += l->redLight->activeSelf();
+  }
+  EXPECT_GT(green, 0);
+  EXPECT_GT(red, 0);
 }
 
 TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
