@@ -17,6 +17,9 @@
 #include "content/city/city_layout.h"
 #include "content/city_scene/city_nav.h"
 #include "content/city_scene/city_scene.h"
+#include "content/city_scene/traffic_car_looks.h"
+#include "content/city_scene/traffic_from_city.h"
+#include "content/city_scene/traffic_lights.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -24,6 +27,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
+#include "packages/traffic/traffic_spawner.h"
+#include "packages/traffic/traffic_system.h"
 
 namespace {
 
@@ -125,6 +130,15 @@ int main(int argc, char** argv) {
   options.night = night;
   options.quality = quality;
   ks::CityScene scene = ks::BuildCityScene(engine, city, options);
+  {
+    ks::Engine::ConstructionScope scope(engine);
+    ks::GameObject& trafficRoot = engine.CreateObject("TrafficData");
+    ks::TrafficSystem& traffic = trafficRoot.AddComponent<ks::TrafficSystem>();
+    traffic.dressCar = ks::DressTrafficCar;
+    traffic.SetNetwork(ks::TrafficFromCity(city));
+    ks::BuildTrafficLights(traffic, city);
+    trafficRoot.AddComponent<ks::TrafficSpawner>().spawnMin = 0.0f;
+  }
   std::printf("scene: %.1f ms, %d batches, %zu lamp lights\n", Since(t0) * 1e3, scene.batchCount,
               scene.lampLights.size());
   std::map<std::string, long> triangles;
