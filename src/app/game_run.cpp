@@ -21,6 +21,7 @@
 #include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
+#include "packages/pedestrians/pedestrians.h"
 
 namespace ks {
 
@@ -71,6 +72,7 @@ int RunGame(const RunOptions& options) {
   InstallInput(engine, options.headless);
   InstallPhysics(engine);
   InstallNavigation(engine, dataDir / "navmesh");
+  InstallPedestrians(engine);
   InstallUi(engine);
   // The desktop loop gives the renderer its window; headless runs keep a renderer without one,
   // so quality settings and cameras still answer.

@@ -6,6 +6,7 @@
 #include "content/city_scene/traffic_car_looks.h"
 #include "content/city_scene/traffic_from_city.h"
 #include "content/city_scene/traffic_lights.h"
+#include "content/people/person_builder.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
@@ -14,6 +15,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/frontend/load_next_scene.h"
+#include "game/progress/sound_manager.h"
+#include "packages/pedestrians/pedestrian_spawner.h"
+#include "packages/pedestrians/walker.h"
 #include "packages/traffic/traffic_spawner.h"
 #include "packages/traffic/traffic_system.h"
 
@@ -47,6 +51,18 @@ GameObject& LoadingCanvas(Engine& engine) {
   return root;
 }
 
+// One person of the town, in a random look, walking the pavements.
+void BuildWalker(GameObject& root) {
+  Engine& e = root.engine();
+  const PersonLook look = RandomLook(e.random());
+  BuildPerson(e, look, &root);
+  WalkerOptions options;
+  options.type = look.female ? CustomerType::female : CustomerType::male;
+  options.height = look.height;
+  if (SoundManager* sounds = SoundManager::instance) options.deathSounds = {look.female ? sounds->FemaleScream : sounds->MaleScream};
+  AddWalkerParts(root, options);
+}
+
 }  // namespace
 
 void BuildCityDayOrNight(Engine& engine, bool night) {
@@ -56,7 +72,15 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   CityScene city = BuildCityScene(engine, TownLayout(), options);
 
   GameObject& canvas = LoadingCanvas(engine);
-  // What the drive brings into view when it starts: the traffic.
+  // A view down the street from the first taxi start, until the drive brings its own camera.
+  if (!TownLayout().taxiStarts.empty()) {
+    const Placement& start = TownLayout().taxiStarts.front();
+    const Vec3 ahead = Euler(0.0f, start.yaw, 0.0f) * kForward;
+    city.camera->transform().SetPosition(start.position - ahead * 22.0f + kUp * 14.0f);
+    city.camera->transform().LookAt(start.position + ahead * 30.0f);
+  }
+
+  // What the drive brings into view when it starts: the traffic and the people.
   GameObject& env = engine.CreateObject("EnvironmentRoot");
   env.SetActive(false);
   GameObject& traffic = engine.CreateObject("TrafficData", &env);
@@ -65,6 +89,8 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   system.SetNetwork(TrafficFromCity(TownLayout()));
   BuildTrafficLights(system, TownLayout());
   traffic.AddComponent<TrafficSpawner>();
+  GameObject& walkers = engine.CreateObject("Walkers", &env);
+  walkers.AddComponent<PedestrianSpawner>().walker = Template{"Walker", BuildWalker};
   LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
   loader.Cam = &city.camera->gameObject();
   loader.CanvasObj = &canvas;

@@ -4,6 +4,8 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/load_next_scene.h"
+#include "packages/pedestrians/pedestrians.h"
+#include "packages/traffic/traffic_system.h"
 
 namespace ks {
 
@@ -22,6 +24,13 @@ void BuildStandInDrive(Engine& engine) {
     cam.transform().SetRotation(city->Cam->transform().rotation());
   }
   cam.AddComponent<Camera>().farClipPlane = 1200.0f;
+  // Until the taxi is there, traffic and people gather round the street point under the camera.
+  GameObject& focus = engine.CreateObject("Taxi Stand-In");
+  const Vec3 above = cam.transform().position();
+  focus.transform().SetPosition({above.x, 0.0f, above.z});
+  focus.transform().SetEulerAngles({0.0f, cam.transform().eulerAngles().y, 0.0f});
+  TrafficSystem::player = Ref<GameObject>(&focus);
+  if (Pedestrians* people = engine.Get<Pedestrians>()) people->player = &focus;
   city->HideAssets();
 }
 

@@ -4,6 +4,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/nav/navigation.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/drive/traffic_light.h"
@@ -11,8 +12,11 @@
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
 #include "game/progress/sound_manager.h"
+#include "packages/pedestrians/pedestrians.h"
 #include "packages/traffic/traffic_car.h"
+#include "packages/traffic/traffic_system.h"
 #include "support/game_services.h"
+#include "support/temp_dir.h"
 
 namespace ks {
 namespace {
@@ -53,18 +57,41 @@ TEST_F(GameFlow, StartingInACityAddsTheDriveOnTopWhichClearsTheLoadingScreen) {
   EXPECT_NE(e.Find("EnvironmentRoot"), nullptr);  // shown
   e.RunFrames(120);  // the traffic fills the town
   EXPECT_GE(e.FindObjectsOfType<TrafficCar>().size(), 10u);
-  // Every junction light shows exactly one lamp, and the lights of a junction do not all agree.
+  // Junction lights near the camera (where the taxi will be) show exactly one lamp, greens and
+  // reds both; lights far away stand dark once they have looked (every 2 s).
+  e.RunFrames(60);
+  const Transform* focus = TrafficSystem::PlayerTransform();
+  ASSERT_NE(focus, nullptr);
   const std::vector<TrafficLight*> lights = e.FindObjectsOfType<TrafficLight>();
   ASSERT_GE(lights.size(), 40u);
-  int green = 0, red = 0;
+  int green = 0, red = 0, dark = 0;
   for (TrafficLight* l : lights) {
     const int lit = l->redLight->activeSelf() + l->yellowLight->activeSelf() + l->greenLight->activeSelf();
-    EXPECT_EQ(lit, 1) << l->gameObject().name;
-    green += l->greenLight->activeSelf();
-    red += l->redLight->activeSelf();
+    const Vec3 d = l->currentNode->transform().position() - focus->position();  // as the light measures
+    if (glm::length(Vec3(d.x, 0.0f, d.z)) < TrafficLight::kFarDistance - 30.0f) {
+      EXPECT_EQ(lit, 1) << l->gameObject().name;
+      green += l->greenLight->activeSelf();
+      red += l->redLight->activeSelf();
+    } else if (glm::length(d) > TrafficLight::kFarDistance) {
+      EXPECT_EQ(lit, 0) << l->gameObject().name;
+      ++dark;
+    }
   }
   EXPECT_GT(green, 0);
   EXPECT_GT(red, 0);
+  EXPECT_GT(dark, 0);
+}
+
+TEST_F(GameFlow, PeopleWalkTheTownOnceTheDriveStarts) {
+  test::TempDir cache;
+  InstallNavigation(e, cache.path());
+  InstallPedestrians(e);
+  Start(scenes::CityDay);
+  e.RunFrames(300);
+  const std::vector<GameObject*> people = e.FindGameObjectsWithTag("People");
+  EXPECT_GE(people.size(), 10u);
+  // They stand on the town's walkable ground, not in the air where the camera is.
+  for (GameObject* p : people) EXPECT_LT(p->transform().position().y, 2.0f) << p->name;
 }
 
 TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
