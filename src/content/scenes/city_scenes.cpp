@@ -25,15 +25,6 @@ namespace ks {
 
 namespace {
 
-// The town is the same for every drive of a run: generated once.
-const CityLayout& TownLayout() {
-  static const CityLayout layout = [] {
-    const CityMap map = ShippedCityMap();
-    return GenerateCity(map, map.seed);
-  }();
-  return layout;
-}
-
 GameObject& LoadingCanvas(Engine& engine) {
   GameObject& root = engine.CreateObject("LoadingCanvas");
   root.AddComponent<RectTransform>();
@@ -64,6 +55,14 @@ void BuildWalker(GameObject& root) {
 }
 
 }  // namespace
+
+const CityLayout& TownLayout() {
+  static const CityLayout layout = [] {
+    const CityMap map = ShippedCityMap();
+    return GenerateCity(map, map.seed);
+  }();
+  return layout;
+}
 
 void BuildCityDayOrNight(Engine& engine, bool night) {
   CitySceneOptions options;

@@ -4,7 +4,10 @@
 namespace ks {
 
 class Engine;
+struct CityLayout;
 
 void BuildCityDayOrNight(Engine& engine, bool night);
+// The town both city scenes are built from, generated once for the run.
+const CityLayout& TownLayout();
 
 }  // namespace ks
