@@ -12,8 +12,6 @@ namespace ks {
 
 namespace {
 
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 // White paint (tinted per car), dark glass and tyres; +Z is the front.
 const MeshPtr& CarBody() {
   static const MeshPtr mesh = [] {

@@ -24,7 +24,6 @@ constexpr float kNeck = 0.52f;
 constexpr float kShoulder = 0.44f;
 constexpr float kUpperArm = 0.29f;
 
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
 Vec4 Shade(Vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 // One bone's mesh, put together from turned and boxed parts in the bone's own space.

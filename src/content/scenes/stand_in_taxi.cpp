@@ -19,8 +19,6 @@ namespace ks {
 
 namespace {
 
-Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
-
 // A cab over the body box of the tuning (1.8 × 1.4 × 4.4 m, its centre 0.55 m up); +Z is the front.
 MeshPtr TaxiMesh() {
   MeshBuilder b;

@@ -30,4 +30,7 @@ Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 // Angle in degrees between two directions.
 float Angle(Vec3 a, Vec3 b);
 
+// An opaque colour from 0–255 channels, as palettes are written.
+constexpr Vec4 Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f}; }
+
 }  // namespace ks

@@ -113,7 +113,7 @@ TEST(PlayerDataReadTest, TakesWhatAPeerMayLegallyWrite) {
        test::PlainRecordBytes() + padding.substr(test::PlainRecordBytes().size()), test::PlainRecord()},
       {"other libraries, a library in front of the string, other ids",
        With([](Stream& s) {
-         s.libraries = Hex({0x0C}) + I32(7) + Str("Other, Version=1.0.0.0") + s.libraries;
+         s.libraries = Hex({0x0C}) + I32(7) + Str("Other, Version=1.0") + s.libraries;
          s.values[0] = Hex({0x0C}) + I32(40) + Str("Third") + Hex({0x06}) + I32(-5) + Str("Vehicle0.dat");
        }).Bytes(),
        test::PlainRecord()},
