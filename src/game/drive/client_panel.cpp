@@ -1,0 +1,7 @@
+#include "game/drive/client_panel.h"
+
+namespace ks {
+
+void ClientPanel::OnEnable() {}
+
+}  // namespace ks

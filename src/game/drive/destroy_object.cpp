@@ -1,0 +1,7 @@
+#include "game/drive/destroy_object.h"
+
+namespace ks {
+
+void DestroyObject::Start() {}
+
+}  // namespace ks

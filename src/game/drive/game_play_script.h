@@ -1,0 +1,216 @@
+#pragma once
+// The controller of a drive: one lives in the game-play scene on top of the city. It reads the
+// player's choices when the drive starts, owns the drive's screens and panels, applies the coin
+// fines, keeps the ride quality of the current passenger, ends a level as completed or failed
+// and credits coins, experience and counters to the progress store. The taxi's trigger handler,
+// the passengers and the spawner report to it through `_instance`.
+//
+// Fuel and damage (the gauges, the station panels) live in game_play_condition.cpp, the level
+// timer and the play-time account in game_play_time.cpp, the screens and pop-ups here.
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/event.h"
+#include "engine/core/ref.h"
+#include "engine/core/run_static.h"
+#include "engine/scene/component.h"
+#include "engine/scene/template.h"
+#include "engine/ui/sprite.h"
+#include "game/progress/new_game_mode.h"
+
+namespace ks {
+
+class Button;
+class Canvas;
+class ClientRequirement;
+class GameObject;
+class Image;
+class LineRenderer;
+class LoadNextScene;
+class NavMeshAgent;
+class Text;
+class TimerScript;
+
+class GamePlayScript : public Component {
+ public:
+  // Class-wide trip state (one set per run; the trip fields are reset at each drive start).
+  static inline RunStatic<GamePlayScript*> _instance{nullptr};
+  static inline RunStatic<Ref<GameObject>> _currentCustomer{};
+  static inline RunStatic<Ref<ClientRequirement>> clientRequirement{};
+  static inline RunStatic<int> DistanceFromFinalPoint{0};
+  static inline RunStatic<int> TotalFair{0};
+  static inline RunStatic<int> TotalDistanceFromFinalPoint{0};
+
+  // Fines and awards
+  static constexpr int kRedLightFine = 20;
+  static constexpr int kSpeedingFine = 20;
+  static constexpr int kCrashFine = 10;
+  static constexpr float kNoticeLifetime = 1.0f;
+  static constexpr int kEarningsPerTrip = 1000;
+  static constexpr float kPausedTimeScale = 0.00001f;
+  static constexpr float kLevelFailedDelay = 1.0f;
+  static constexpr float kHideStartOverlayAfter = 1.3f;
+  static constexpr float kActivateAssetsAfter = 2.0f;
+  static constexpr float kRainFirstAfter = 30.0f;
+  static constexpr float kRainEvery = 50.0f;
+  static constexpr float kPopUpDelay = 0.5f;
+  static constexpr float kPopUpLabelTime = 1.2f;
+
+  // Scene references, in declared order
+  Ref<GameObject> TrafficData;
+  std::vector<Ref<GameObject>> rimsPrefabs;  // shown by the vehicle's rim display
+  int RimNumber = 0;
+  NewGameMode NewcurrentMode = NewGameMode::FreeMode;
+  Ref<GameObject> gpButtons, rccButtons;
+  Ref<GameObject> levelfailScreen, levelcompleteScreen, pauseScreen, objectiveScreen, rateScreen;
+  Ref<GameObject> Coins, XP;  // pop-ups; each has its label as child 1
+  int SelectedMission = 1, UnlockedMission = 1, SelectedDrivingTest = 1, UnlockedDrivingTest = 1;
+  Ref<GameObject> redLightParent;
+  Template redlight, redLightPanelty, crashedPrefab, SpeedPrefab;  // notice markers
+  Ref<GameObject> ClientPanel;
+  Ref<GameObject> FairObject;
+  Ref<Text> FairText;
+  std::vector<Ref<GameObject>> customersList;  // passengers waiting in the city
+
+  // Vehicle condition
+  float CarDamageValue = 0.0f;
+  Ref<GameObject> FuelPanel, FullFuelPanel, DemagePanel, CarUptoDatePanel, StorePanel;
+  Ref<Text> fuelPrice, repairPrice;
+
+  Ref<GameObject> VipCarPanel;
+  Ref<Image> parkingImg;  // stop-to-board / stop-to-alight progress (its fill)
+  Ref<GameObject> Cam;
+  int Distance = 120;  // ActiveObject shows its detail within this distance of Cam
+  Ref<GameObject> PickPoints, Signals;
+  int crashedCount = 0;
+  Ref<Text> EmojiMode;
+  Ref<Image> SmilieImgGameplay;
+  Ref<GameObject> SmilyObj;
+  std::vector<Sprite> smilies;  // 0 happy, 1 scared, 2 sad, 3 angry
+  Ref<Text> LevelCompleteCoinsText, DistanceTraveledText, RideQualityText, XpText, LevelCompleteTotalCoinsText;
+  Ref<Image> SmilieImg;
+  Ref<Button> DoubleRewardBtn;
+  int startTime = 0;
+  Ref<GameObject> fuelNeedle;
+  float fuelNeedleRotation = 0.0f;
+  Ref<NavMeshAgent> agent;  // passengers walking to the door copy its area mask
+  Ref<GameObject> loading, LoadingatStart;
+  Ref<Canvas> _canvas;
+  Ref<LoadNextScene> nextscene;
+  Ref<GameObject> rain;
+  bool isRain = false;
+  float DamageArrowRotation = 0.0f;
+  Ref<GameObject> DamageArrow;
+  int customerPickCount = 0;
+  std::map<std::string, int> param;  // analytics parameters of "LevelComp"
+  float waitObj = 1.0f;  // the play-time account's one-second wait
+  int gameTime = 0, thisTime = 0;
+  Ref<LineRenderer> line;  // the route line the route drawer draws into
+
+  // Lifecycle
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Called by the taxi, the passengers and the spawner
+  void CustomerPicked();
+  void AddFair(int fair);
+  void LevelComplete();
+  void LevelFailed(std::string_view cause = "failed");  // the cause goes to the report
+  void ShowGameOver(std::string_view cause = "water");
+  void Crashed();
+  void SpeedCheck();
+  void MinusXP(int a);
+  void MinusCoins(int a);
+  void AddCoins(int a);
+  void SignaleCrossed();
+  void SignaleCrossedwithPanelty();
+  void ShowClientPanel();
+  void ShowObjectiveScreen(const std::string& s);
+  void CustomerSitInCar();
+  Routine CustomerReachedRoutine();
+  void MovePlayerToPath();
+  void ResetVehicleOnDieCustomer();
+  void DoubleReward();
+  void NormalMode();
+  void ChangeToCameraMode();
+
+  // Level timer and play time (game_play_time.cpp)
+  void StartTimer(float timer);
+  void ResumeTimer();
+  void StopTimer(bool done);
+  Routine ChekcTime();
+  void CalculateGameTime();
+
+  // Vehicle condition (game_play_condition.cpp)
+  void LoadCondition();
+  void SaveCondition();
+  void UpdateFuelDisplay();  // every frame
+  void SetDamageArrow();
+  void DamageOnCrash();
+  void CheckRepairStatus();
+  void HideDemagePanel();
+  void CheckFuleStatus();
+  void HideFuelPanel();
+  void RepairCarOnCoins();
+  void WatchVideoToRepairCar();
+  void RepairCompleteOnVideo();
+  void CrossClickedRepairDialouge();
+  void FuelFillOnCoins();
+  void WatchVideoToFillFuelCar();
+  void FillFuelOnVideo();
+  void CrossClickedFuelDialouge();
+  static int RefuelPrice(float fuel);
+  static int RepairPrice(float damage);
+
+  // Bound to the screens' buttons
+  void Pause();
+  void Resume();
+  void Restart();
+  void Home();
+  void NextLevel() {}
+  void Continue();  // level complete: hide the screen and drive on to the next passenger
+  void ShowDoubleReward();
+  void ShowRateScreen();
+  void Rate();
+  void NotNow();
+  void OK_ButtonPressedClientPanel();
+  void OK_ButtonPressed();
+  void ShowObjectiveScreen();
+  void PlayHorn();
+  void HideGPButtons();
+  void ShowGPButtons();
+  void HideBanner();
+  void ActiveBanner();
+  void ResetCoins();
+  void ResetXP();
+  void AddXP(int a);
+  void ResetEmojiMode();
+  void ActiveTrafficFun(bool stat);
+  void StartCar();
+  void RemoveCustomer() {}
+  void ShowAds() {}
+
+  // Scheduled by name
+  void HideAssets();
+  void ActiveGamePlayAssets();
+  void RainEffect();
+
+ private:
+  void ShowBanner();
+  void ShowNotice(const Template& notice);
+  void SetRideQuality(int smiley, const char* label);
+  Routine DelayLevelFailed();
+  Routine DelayLevelComplete();
+  Routine DelayXP(bool done);
+  Routine DelayCoins(bool done);
+  void ReleaseWaitingPassenger(GameObject& passenger);
+  Subscription redLights_;
+};
+
+}  // namespace ks
