@@ -29,30 +29,6 @@ void GamePlayScript::ResetVehicleOnDieCustomer() {}
 void GamePlayScript::DoubleReward() {}
 void GamePlayScript::NormalMode() {}
 void GamePlayScript::ChangeToCameraMode() {}
-void GamePlayScript::StartTimer(float /*timer*/) {}
-void GamePlayScript::ResumeTimer() {}
-void GamePlayScript::StopTimer(bool /*done*/) {}
-Routine GamePlayScript::ChekcTime() { co_return; }
-void GamePlayScript::CalculateGameTime() {}
-void GamePlayScript::LoadCondition() {}
-void GamePlayScript::SaveCondition() {}
-void GamePlayScript::UpdateFuelDisplay() {}
-void GamePlayScript::SetDamageArrow() {}
-void GamePlayScript::DamageOnCrash() {}
-void GamePlayScript::CheckRepairStatus() {}
-void GamePlayScript::HideDemagePanel() {}
-void GamePlayScript::CheckFuleStatus() {}
-void GamePlayScript::HideFuelPanel() {}
-void GamePlayScript::RepairCarOnCoins() {}
-void GamePlayScript::WatchVideoToRepairCar() {}
-void GamePlayScript::RepairCompleteOnVideo() {}
-void GamePlayScript::CrossClickedRepairDialouge() {}
-void GamePlayScript::FuelFillOnCoins() {}
-void GamePlayScript::WatchVideoToFillFuelCar() {}
-void GamePlayScript::FillFuelOnVideo() {}
-void GamePlayScript::CrossClickedFuelDialouge() {}
-int GamePlayScript::RefuelPrice(float /*fuel*/) { return 0; }
-int GamePlayScript::RepairPrice(float /*damage*/) { return 0; }
 void GamePlayScript::Pause() {}
 void GamePlayScript::Resume() {}
 void GamePlayScript::Restart() {}
