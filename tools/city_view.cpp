@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     ks::TrafficSystem& traffic = trafficRoot.AddComponent<ks::TrafficSystem>();
     traffic.dressCar = ks::DressTrafficCar;
     traffic.SetNetwork(ks::TrafficFromCity(city));
-    ks::BuildTrafficLights(traffic, city);
+    ks::BuildTrafficLights(traffic, city, traffic.gameObject());
     trafficRoot.AddComponent<ks::TrafficSpawner>().spawnMin = 0.0f;
   }
   std::printf("scene: %.1f ms, %d batches, %zu lamp lights\n", Since(t0) * 1e3, scene.batchCount,

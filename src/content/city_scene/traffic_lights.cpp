@@ -59,7 +59,7 @@ GameObject& Lamp(Engine& e, GameObject& head, const char* name, float y, const M
 
 }  // namespace
 
-void BuildTrafficLights(TrafficSystem& traffic, const CityLayout& city) {
+void BuildTrafficLights(TrafficSystem& traffic, const CityLayout& city, GameObject& parent) {
   Engine& e = traffic.engine();
   const LightParts& parts = Parts();
   for (size_t j = 0; j < city.junctions.size(); ++j) {
@@ -68,11 +68,11 @@ void BuildTrafficLights(TrafficSystem& traffic, const CityLayout& city) {
       const SignalHead& head = junction.heads[h];
       TrafficNode* node = traffic.NodeFor(static_cast<int>(j), TrafficGroupOf(junction, head.approach));
       if (!node) continue;
-      GameObject& light = e.CreateObject("Signal " + std::to_string(j) + "." + std::to_string(h), &traffic.gameObject());
+      GameObject& light = e.CreateObject("Signal " + std::to_string(j) + "." + std::to_string(h), &parent);
       light.transform().SetPosition(head.pose.position);
       light.transform().SetEulerAngles({0.0f, head.pose.yaw, 0.0f});
       light.AddComponent<MeshRenderer>(parts.pole, parts.metal);
-      GameObject& cube = e.CreateObject("SignalCube", &traffic.gameObject());
+      GameObject& cube = e.CreateObject("SignalCube", &parent);
       cube.transform().SetPosition(head.stopVolume.center);
       cube.transform().SetEulerAngles({0.0f, head.stopVolume.yaw, 0.0f});
       BoxCollider& volume = cube.AddComponent<BoxCollider>();

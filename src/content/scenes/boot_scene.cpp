@@ -5,7 +5,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/scene/engine.h"
 #include "game/frontend/boot_sequence.h"
+#include "game/ads/ad_mob_gp.h"
+#include "game/ads/rewarded_ads_controller.h"
 #include "game/frontend/scene_names.h"
+#include "game/rewards/data_gp.h"
 #include "game/frontend/scene_switch.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/sound_manager.h"
@@ -63,6 +66,10 @@ void BuildSoundManager(Engine& engine, const SoundBank* sounds) {
 void BuildBootScene(Engine& engine, const SceneSetup& setup) {
   engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
   BuildSoundManager(engine, setup.sounds);
+  // The reward dispatcher and the ad services live for the whole run.
+  engine.CreateObject("Data_GP").AddComponent<Data_GP>();
+  engine.CreateObject("RewardedAdsController").AddComponent<RewardedAdsController>();
+  engine.CreateObject("AdMob_GP").AddComponent<AdMob_GP>();
   BootSequence& boot = engine.CreateObject("BootSequence").AddComponent<BootSequence>();
   if (!setup.startScene.empty() && setup.startScene != scenes::Boot) {
     boot.nextScene = setup.startScene;

@@ -2,6 +2,7 @@
 
 #include "content/city/city_layout.h"
 #include "content/city/city_map.h"
+#include "content/city_scene/city_roots_builder.h"
 #include "content/city_scene/city_scene.h"
 #include "content/city_scene/traffic_car_looks.h"
 #include "content/city_scene/traffic_from_city.h"
@@ -86,10 +87,14 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   TrafficSystem& system = traffic.AddComponent<TrafficSystem>();
   system.dressCar = DressTrafficCar;
   system.SetNetwork(TrafficFromCity(TownLayout()));
-  BuildTrafficLights(system, TownLayout());
+  // The junction lights wait under their own root until the drive switches them on.
+  GameObject& signals = engine.CreateObject("Signals", &traffic);
+  signals.SetActive(false);
+  BuildTrafficLights(system, TownLayout(), signals);
   traffic.AddComponent<TrafficSpawner>();
   GameObject& walkers = engine.CreateObject("Walkers", &env);
   walkers.AddComponent<PedestrianSpawner>().walker = Template{"Walker", BuildWalker};
+  PublishCityRoots(TownLayout(), city, {&traffic, &signals, &env});
   LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
   loader.Cam = &city.camera->gameObject();
   loader.CanvasObj = &canvas;

@@ -5,6 +5,7 @@
 #include "content/scenes/stand_in_taxi.h"
 #include "content/scenes/title_screen.h"
 #include "engine/scene/engine.h"
+#include "game/drive/city_roots.h"
 #include "game/frontend/load_next_scene.h"
 
 namespace ks {
@@ -19,6 +20,7 @@ void BuildStandInDrive(Engine& engine) {
   if (!city) return;
   if (!TownLayout().taxiStarts.empty()) BuildStandInTaxi(engine, TownLayout().taxiStarts.front());
   city->HideAssets();
+  if (CityRoots* roots = CityRoots::Find(engine); roots && roots->Signals) roots->Signals->SetActive(true);
 }
 
 }  // namespace ks

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/scene/service.h"
 
 namespace ks {
@@ -32,7 +34,7 @@ class DriveReport : public Service {
   static DriveReport* Of(Engine& engine);
 
  private:
-  void Write(std::string_view event, const std::string& fieldsJson);
+  void Write(std::string_view event, nlohmann::json fields);
   Engine& engine_;
   Sink sink_;
 };

@@ -210,7 +210,11 @@ class GamePlayScript : public Component {
   Routine DelayXP(bool done);
   Routine DelayCoins(bool done);
   void ReleaseWaitingPassenger(GameObject& passenger);
+  void Fine(int a, std::string_view reason);
   Subscription redLights_;
+  Subscription killed_;
+  std::string failCause_;
+  bool failReported_ = false;
 };
 
 }  // namespace ks

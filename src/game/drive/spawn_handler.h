@@ -45,6 +45,7 @@ class SpawnHandler : public Component {
   static constexpr int kCareerTimerMin = 45, kCareerTimerMax = 80;  // seconds, inclusive
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   void SpawnFinalPosition();

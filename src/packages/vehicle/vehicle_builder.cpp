@@ -20,6 +20,11 @@ GameObject& BuildVehicle(Engine& engine, const VehicleTuning& t, Vec3 position, 
   GameObject& o = engine.CreateObject(name);
   o.transform().SetPosition(position);
   o.transform().SetRotation(rotation);
+  AddVehicleParts(o, t);
+  return o;
+}
+
+void AddVehicleParts(GameObject& o, const VehicleTuning& t) {
   auto& box = o.AddComponent<BoxCollider>();
   box.size = t.body.sizeM;
   box.center = t.body.boxCenterM;
@@ -31,7 +36,6 @@ GameObject& BuildVehicle(Engine& engine, const VehicleTuning& t, Vec3 position, 
   // The controller first: each physics step its commands reach the wheels in that same step.
   o.AddComponent<VehicleController>(t);
   o.AddComponent<VehicleChassis>(t);
-  return o;
 }
 
 }  // namespace ks::vehicle

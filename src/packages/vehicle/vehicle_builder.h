@@ -17,6 +17,8 @@ namespace ks::vehicle {
 // wheel radius plus the suspension travel.
 GameObject& BuildVehicle(Engine& engine, const VehicleTuning& tuning, Vec3 position, Quat rotation = Quat(1, 0, 0, 0),
                          const std::string& name = "Vehicle");
+// The same parts on an object that already exists (a template's root being built).
+void AddVehicleParts(GameObject& object, const VehicleTuning& tuning);
 // The height above flat ground at which a vehicle rests on its wheels.
 float RestHeight(const VehicleTuning& tuning);
 
