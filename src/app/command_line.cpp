@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <utility>
 
 namespace ks {
 
@@ -14,7 +15,10 @@ const char* UsageText() {
          "  --scene NAME                  start in this scene (for example CityDay) instead of the first\n"
          "  --seed N                      seed of the one random generator (default: from the clock)\n"
          "  --frames N                    quit after N frames\n"
+         "  --report FILE                 one JSON object per line, flushed as written\n"
          "  --screenshot FILE             write a PNG of the last frame before quitting (windowed only)\n"
+         "  --mode free|career|mission:N|test:N, --vehicle I\n"
+         "                                start a drive directly, as if chosen in the menus\n"
          "kerbside prefs dump|get KEY|set KEY int|float|string VALUE|reset [--data-dir DIR]\n"
          "kerbside record show FILE | record write FILE --name TEXT|--null-name --rim N --body R G B\n"
          "         --plate R G B --tires N\n"
@@ -38,6 +42,21 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   if (x == std::string::npos) return false;
   if (!ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height)) return false;
   return width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
+}
+
+// "free", "career", "mission:N" or "test:N".
+std::optional<DriveChoice> ParseDriveChoice(const std::string& text) {
+  using Mode = DriveChoice::Mode;
+  if (text == "free") return DriveChoice{Mode::Free, 0};
+  if (text == "career") return DriveChoice{Mode::Career, 0};
+  for (const auto& [prefix, mode] :
+       {std::pair{std::string("mission:"), Mode::Mission}, {std::string("test:"), Mode::Test}}) {
+    if (text.rfind(prefix, 0) != 0) continue;
+    int level = 0;
+    if (!ParseNumber(text.substr(prefix.size()), level) || level < 1) return std::nullopt;
+    return DriveChoice{mode, level};
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -78,6 +97,18 @@ std::variant<RunOptions, UsageError> ParseRunOptions(const std::vector<std::stri
       o.frames = frames;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return UsageError{"--screenshot needs a file name"};
+    } else if (a == "--report") {
+      if (!value(o.report) || o.report.empty()) return UsageError{"--report needs a file name"};
+    } else if (a == "--mode") {
+      std::string v;
+      if (!value(v)) return UsageError{"--mode needs free, career, mission:N or test:N"};
+      o.drive = ParseDriveChoice(v);
+      if (!o.drive) return UsageError{"--mode needs free, career, mission:N or test:N, not " + v};
+    } else if (a == "--vehicle") {
+      std::string v;
+      int vehicle = 0;
+      if (!value(v) || !ParseNumber(v, vehicle) || vehicle < 0) return UsageError{"--vehicle needs a vehicle number"};
+      o.vehicle = vehicle;
     } else {
       return UsageError{"unknown option " + a};
     }

@@ -9,6 +9,13 @@
 
 namespace ks {
 
+// A drive started from the command line, as if chosen in the menus.
+struct DriveChoice {
+  enum class Mode { Free, Career, Mission, Test };
+  Mode mode = Mode::Free;
+  int level = 0;  // the mission or test number
+};
+
 struct RunOptions {
   bool help = false;
   bool version = false;
@@ -16,11 +23,14 @@ struct RunOptions {
   std::optional<bool> fullscreen;  // --windowed / --fullscreen; unset: the saved choice
   int width = 1280;
   int height = 720;
-  std::string dataDir;             // empty: the default data directory
-  std::string scene;               // empty: go on from the first scene as usual
-  std::optional<uint64_t> seed;    // unset: from the clock
-  std::optional<int64_t> frames;   // unset: until the player quits
-  std::string screenshot;          // --screenshot FILE: a PNG of the last frame (windowed only)
+  std::string dataDir;               // empty: the default data directory
+  std::string scene;                 // empty: go on from the first scene as usual
+  std::optional<uint64_t> seed;      // unset: from the clock
+  std::optional<int64_t> frames;     // unset: until the player quits
+  std::string screenshot;            // --screenshot FILE: a PNG of the last frame (windowed only)
+  std::string report;                // --report FILE: the drive's events, one JSON object a line
+  std::optional<DriveChoice> drive;  // --mode
+  std::optional<int> vehicle;        // --vehicle I
 };
 
 struct UsageError {

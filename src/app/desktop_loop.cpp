@@ -56,7 +56,6 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
         if (auto* sink = dynamic_cast<PlatformEventSink*>(service.get())) sink->HandlePlatformEvent(event);
       if (event.type == SDL_QUIT) engine.Quit();
       if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-        if (event.key.keysym.sym == SDLK_ESCAPE) engine.Quit();
         if (event.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
       }
     }

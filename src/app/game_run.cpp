@@ -1,27 +1,26 @@
 #include "app/game_run.h"
 
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "app/drive_start.h"
 #include "app/exit_status.h"
 #include "app/frame_loops.h"
+#include "app/play_services.h"
 #include "app/settings_file.h"
 #include "app/stop_signals.h"
 #include "content/scenes/scenes.h"
 #include "content/sounds/sound_bank.h"
-#include "engine/audio/audio.h"
 #include "engine/files/data_dir_lock.h"
 #include "engine/files/data_paths.h"
-#include "engine/input/install_input.h"
-#include "engine/nav/navigation.h"
-#include "engine/physics/physics.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
-#include "engine/ui/ui_system.h"
-#include "packages/pedestrians/pedestrians.h"
+#include "game/drive/drive_report.h"
+#include "packages/analytics/analytics.h"
 
 namespace ks {
 
@@ -29,9 +28,7 @@ namespace {
 
 int Fail(const std::string& reason) { return ReportFailure(std::cerr, reason); }
 
-uint64_t ClockSeed() {
-  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
+uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
 
 AddressOpener::Launcher LauncherFor(const RunOptions& options, Engine& engine) {
   if (!options.headless) return AddressOpener::SpawnLauncher();
@@ -45,38 +42,48 @@ AddressOpener::Launcher LauncherFor(const RunOptions& options, Engine& engine) {
 }  // namespace
 
 int RunGame(const RunOptions& options) {
-  const std::filesystem::path dataDir = options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
+  const std::filesystem::path dataDir =
+      options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
   if (dataDir.empty()) return Fail("no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
   std::string reason;
   if (!EnsureDirectory(dataDir, &reason)) return Fail(reason);
   std::optional<DataDirLock> lock = DataDirLock::TryAcquire(dataDir, &reason);
   if (!lock) return Fail(reason);
 
+  std::ofstream report;  // before the engine: the report service writes to it until the end
   Engine engine({options.seed.value_or(ClockSeed()), options.headless});
   engine.log().SetEcho(!options.headless);
   // Clips are made on first use and log through the engine's log, which outlives the bank.
   const SoundBank sounds = BuildSoundBank(dataDir / "voices", engine.log());
-  RegisterScenes(engine, {options.scene, &sounds});
+  const bool drive = StartsDrive(options);
+  RegisterScenes(engine, {drive ? DriveScene(options) : options.scene, &sounds});
   if (!options.scene.empty() && !engine.scenes().IsRegistered(options.scene))
     return Fail("there is no scene named " + options.scene);
 
   const std::filesystem::path configDir = DefaultConfigDir();
-  GameConstants::Configure(ReadStoreSettings(configDir.empty() ? configDir : configDir / kSettingsFileName, engine.log()));
+  GameConstants::Configure(
+      ReadStoreSettings(configDir.empty() ? configDir : configDir / kSettingsFileName, engine.log()));
 
   engine.Install(std::make_unique<Application>(engine, GameConstants::_PackageName.get(),
                                                AddressOpener(LauncherFor(options, engine))));
   auto store = std::make_unique<PrefsStore>(engine.log());
   store->Open(dataDir / kPrefsFileName);
   engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
-  InstallAudio(engine, options.headless);
-  InstallInput(engine, options.headless);
-  InstallPhysics(engine);
-  InstallNavigation(engine, dataDir / "navmesh");
-  InstallPedestrians(engine);
-  InstallUi(engine);
-  // The desktop loop gives the renderer its window; headless runs keep a renderer without one,
-  // so quality settings and cameras still answer.
-  InstallRenderer(engine, nullptr);
+  if (drive) {
+    if (auto why = ApplyDriveChoice(options, *engine.Get<Preferences>()))
+      return ReportUsageError(std::cerr, *why, UsageText());
+  } else {
+    ApplyCityChoice(options.scene);
+  }
+  if (!options.report.empty()) {
+    report.open(options.report, std::ios::out | std::ios::trunc);
+    if (!report) return Fail("cannot write the report " + options.report);
+    engine.Install(std::make_unique<DriveReport>(engine, [&report](const std::string& line) {
+      report << line << '\n' << std::flush;
+    }));
+  }
+  InstallAnalytics(engine, dataDir / kAnalyticsFileName);
+  InstallPlayServices(engine, dataDir, options.headless);
 
   engine.scenes().LoadScene(0);
 

@@ -64,7 +64,8 @@ TEST(Executable, HeadlessRunWritesFirstStartSettingsAndPrefsRoundTrip) {
   test::TempDir dir;
   const std::string d = dir.path().string();
   EXPECT_EQ(RunKerbside({"--headless", "--frames", "120", "--data-dir", d}).status, 0);
-  EXPECT_EQ(RunKerbside({"prefs", "dump", "--data-dir", d}).out, "CF1\tint\t1\nTilitVal\tfloat\t1\nsound\tfloat\t0.5\n");
+  EXPECT_EQ(RunKerbside({"prefs", "dump", "--data-dir", d}).out,
+            "CF1\tint\t1\nTilitVal\tfloat\t1\nsound\tfloat\t0.5\n");
   EXPECT_EQ(RunKerbside({"prefs", "set", "Coins", "int", "5", "--data-dir", d}).status, 0);
   EXPECT_EQ(RunKerbside({"prefs", "get", "Coins", "--data-dir", d}).out, "5\n");
 }
@@ -74,6 +75,43 @@ TEST(Executable, UnknownSceneFailsWithOneLine) {
   Result r = RunKerbside({"--headless", "--frames", "1", "--scene", "Atlantis", "--data-dir", dir.path().string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "kerbside: there is no scene named Atlantis\n");
+}
+
+// A drive started from the command line respects what the player owns and has bought.
+TEST(Executable, DriveStartsOnlyWhatThePlayerMayStart) {
+  test::TempDir dir;
+  const std::string d = dir.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string reason;
+  };
+  const std::vector<Case> refused = {
+      {{"--mode", "career"}, "the career mode has not been bought"},
+      {{"--mode", "free", "--vehicle", "3"}, "vehicle 3 is not owned"},
+      {{"--mode", "free", "--vehicle", "12"}, "there is no vehicle 12 (0 … 11)"},
+      {{"--mode", "mission:1"}, "the missions have not been bought"},
+  };
+  for (const Case& c : refused) {
+    std::vector<std::string> args = {"--headless", "--frames", "1", "--data-dir", d};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    Result r = RunKerbside(args);
+    EXPECT_EQ(r.status, 2) << c.reason;
+    EXPECT_EQ(r.out.rfind("kerbside: " + c.reason + "\nusage:", 0), 0u) << r.out;
+  }
+  RunKerbside({"prefs", "set", "UnlockedMissionMode", "int", "1", "--data-dir", d});
+  Result locked = RunKerbside({"--headless", "--frames", "1", "--data-dir", d, "--mode", "mission:2"});
+  EXPECT_EQ(locked.status, 2);
+  EXPECT_EQ(locked.out.rfind("kerbside: mission 2 is not unlocked yet", 0), 0u) << locked.out;
+
+  RunKerbside({"prefs", "set", "Vehicle3", "int", "1", "--data-dir", d});
+  RunKerbside({"prefs", "set", "UnlockedCareerMode", "int", "1", "--data-dir", d});
+  const std::string report = (dir.path() / "report.jsonl").string();
+  Result ok = RunKerbside(
+      {"--headless", "--frames", "30", "--data-dir", d, "--mode", "career", "--vehicle", "3", "--report", report});
+  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_EQ(RunKerbside({"prefs", "get", "CurrentVehicle", "--data-dir", d}).out, "3\n");
+  EXPECT_EQ(RunKerbside({"prefs", "get", "Mode", "--data-dir", d}).out, "1\n");
+  EXPECT_EQ(access(report.c_str(), F_OK), 0);
 }
 
 // A game left running with no frame limit, stopped by a signal like a desktop session would.

@@ -5,6 +5,7 @@
 #include "content/city/city_layout.h"
 #include "content/city_scene/city_scene.h"
 #include "content/city_scene/city_volume.h"
+#include "engine/physics/mesh_collider.h"
 #include "engine/render/rain_effect.h"
 #include "engine/scene/engine.h"
 #include "game/drive/city_roots.h"
@@ -34,7 +35,8 @@ GameObject& FinalPosition(Engine& e, const Zone& zone, GameObject& parent) {
 }
 
 GameObject& LevelRootObject(Engine& e, const LevelRoot& level, GameObject& parent) {
-  const std::string name = (level.kind == LevelKind::Mission ? "Mission " : "Driving Test ") + std::to_string(level.number);
+  const std::string name =
+      (level.kind == LevelKind::Mission ? "Mission " : "Driving Test ") + std::to_string(level.number);
   GameObject& root = e.CreateObject(name, &parent);
   root.SetActive(false);
   PoseObject(e, "Start", level.start, &root).AddComponent<SetPlayerPosition>();
@@ -55,13 +57,15 @@ CityRoots& PublishCityRoots(const CityLayout& city, CityScene& scene, const City
   roots.Signals = input.signals;
   roots.environment = input.environment;
   if (scene.rain) roots.rain = &scene.rain->gameObject();
+  if (scene.groundCollider) roots.ground = &scene.groundCollider->gameObject();
 
   GameObject& finals = e.CreateObject("FinalPositions", &holder);
   roots.serviceStations.resize(4);
   for (GameObject* volume : scene.volumes) {
     const CityVolume* data = volume->GetComponent<CityVolume>();
     if (!data) continue;
-    if (volume->CompareTag("FinalPositionPath") && data->zone >= 0 && data->zone < static_cast<int>(city.zones.size())) {
+    if (volume->CompareTag("FinalPositionPath") && data->zone >= 0 &&
+        data->zone < static_cast<int>(city.zones.size())) {
       auto& point = volume->AddComponent<FinalPoint>();
       point.FinalPosition = &FinalPosition(e, city.zones[data->zone], finals);
       roots.zones.emplace_back(volume);
@@ -74,11 +78,13 @@ CityRoots& PublishCityRoots(const CityLayout& city, CityScene& scene, const City
   }
 
   GameObject& starts = e.CreateObject("taxiSpawnPoints", &holder);
-  for (size_t i = 0; i < city.taxiStarts.size(); ++i) PoseObject(e, "Start " + std::to_string(i + 1), city.taxiStarts[i], &starts);
+  for (size_t i = 0; i < city.taxiStarts.size(); ++i)
+    PoseObject(e, "Start " + std::to_string(i + 1), city.taxiStarts[i], &starts);
   roots.taxiSpawnPoints = &starts;
 
   GameObject& picks = e.CreateObject("PickPoints", &holder);
-  for (size_t i = 0; i < city.pickPoints.size(); ++i) PoseObject(e, "Pick " + std::to_string(i + 1), city.pickPoints[i], &picks);
+  for (size_t i = 0; i < city.pickPoints.size(); ++i)
+    PoseObject(e, "Pick " + std::to_string(i + 1), city.pickPoints[i], &picks);
   picks.SetActive(false);  // the drive shows them in a career drive
   roots.PickPoints = &picks;
 

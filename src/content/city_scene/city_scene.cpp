@@ -5,11 +5,13 @@
 #include <glm/geometric.hpp>
 
 #include "content/city_scene/city_batches.h"
+#include "content/city_scene/city_layers.h"
 #include "content/city_scene/city_scenery.h"
 #include "content/city_scene/city_volume.h"
 #include "engine/nav/navigation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/day_night.h"
 #include "engine/render/environment.h"
@@ -119,6 +121,8 @@ CityScene BuildCityScene(Engine& e, const CityLayout& city, const CitySceneOptio
   scene.batchCount = batches.Emit(e, scenery, materials);
 
   GameObject& groundObject = e.CreateObject("Ground Collider", &root);
+  groundObject.layer = kGroundLayer;
+  if (Physics* physics = e.Get<Physics>()) physics->IgnoreLayerCollision(kVolumeLayer, kGroundLayer);
   scene.groundCollider = &groundObject.AddComponent<MeshCollider>();
   scene.groundCollider->vertices = std::move(ground.vertices);
   scene.groundCollider->indices = std::move(ground.indices);

@@ -4,14 +4,14 @@
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/engine.h"
-#include "game/frontend/boot_sequence.h"
 #include "game/ads/ad_mob_gp.h"
 #include "game/ads/rewarded_ads_controller.h"
+#include "game/frontend/boot_sequence.h"
 #include "game/frontend/scene_names.h"
-#include "game/rewards/data_gp.h"
 #include "game/frontend/scene_switch.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/sound_manager.h"
+#include "game/rewards/data_gp.h"
 
 namespace ks {
 

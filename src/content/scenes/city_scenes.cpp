@@ -4,6 +4,7 @@
 #include "content/city/city_map.h"
 #include "content/city_scene/city_roots_builder.h"
 #include "content/city_scene/city_scene.h"
+#include "content/city_scene/crossing_watch.h"
 #include "content/city_scene/traffic_car_looks.h"
 #include "content/city_scene/traffic_from_city.h"
 #include "content/city_scene/traffic_lights.h"
@@ -51,7 +52,8 @@ void BuildWalker(GameObject& root) {
   WalkerOptions options;
   options.type = look.female ? CustomerType::female : CustomerType::male;
   options.height = look.height;
-  if (SoundManager* sounds = SoundManager::instance) options.deathSounds = {look.female ? sounds->FemaleScream : sounds->MaleScream};
+  if (SoundManager* sounds = SoundManager::instance)
+    options.deathSounds = {look.female ? sounds->FemaleScream : sounds->MaleScream};
   AddWalkerParts(root, options);
 }
 
@@ -87,13 +89,16 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   TrafficSystem& system = traffic.AddComponent<TrafficSystem>();
   system.dressCar = DressTrafficCar;
   system.SetNetwork(TrafficFromCity(TownLayout()));
+  system.IsCrossingOccupied = WatchCrossings(engine, TownLayout());  // cars give way to people on the zebras
   // The junction lights wait under their own root until the drive switches them on.
   GameObject& signals = engine.CreateObject("Signals", &traffic);
   signals.SetActive(false);
   BuildTrafficLights(system, TownLayout(), signals);
   traffic.AddComponent<TrafficSpawner>();
   GameObject& walkers = engine.CreateObject("Walkers", &env);
-  walkers.AddComponent<PedestrianSpawner>().walker = Template{"Walker", BuildWalker};
+  auto& people = walkers.AddComponent<PedestrianSpawner>();
+  people.walker = Template{"Walker", BuildWalker};
+  people.targetCount = 60;  // a busy town around the taxi
   PublishCityRoots(TownLayout(), city, {&traffic, &signals, &env});
   LoadNextScene& loader = engine.CreateObject("LoadNextScene").AddComponent<LoadNextScene>();
   loader.Cam = &city.camera->gameObject();

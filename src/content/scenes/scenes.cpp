@@ -2,6 +2,7 @@
 
 #include "content/scenes/boot_scene.h"
 #include "content/scenes/city_scenes.h"
+#include "content/scenes/drive_scene.h"
 #include "content/scenes/stand_in_scenes.h"
 #include "content/testbed/testbed.h"
 #include "engine/scene/engine.h"
@@ -16,7 +17,7 @@ void RegisterScenes(Engine& engine, const SceneSetup& setup) {
   s.Register(scenes::HomeMenu, [&engine](Scene&) { BuildStandInMenu(engine); });
   s.Register(scenes::CityDay, [&engine](Scene&) { BuildCityDayOrNight(engine, /*night=*/false); });
   s.Register(scenes::CityNight, [&engine](Scene&) { BuildCityDayOrNight(engine, /*night=*/true); });
-  s.Register(scenes::GamePlay, [&engine](Scene&) { BuildStandInDrive(engine); });
+  s.Register(scenes::GamePlay, [&engine](Scene&) { BuildDriveScene(engine); });
   // The renderer's test town, by day and by night, for looking at the renderer alone.
   s.Register(scenes::Testbed, [&engine](Scene&) { BuildRenderTestbed(engine, {}); });
   s.Register(scenes::TestbedNight, [&engine](Scene&) { BuildRenderTestbed(engine, {.night = true}); });

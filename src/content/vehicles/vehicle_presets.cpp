@@ -26,16 +26,52 @@ constexpr char kLimousine[] =
 constexpr char kSportsCar[] =
 #include "sports_car.inc"
     ;
+constexpr char kHatchback[] =
+#include "hatchback.inc"
+    ;
+constexpr char kEstate[] =
+#include "estate.inc"
+    ;
+constexpr char kClassicCab[] =
+#include "classic_cab.inc"
+    ;
+constexpr char kSuv[] =
+#include "suv.inc"
+    ;
+constexpr char kLuxurySaloon[] =
+#include "luxury_saloon.inc"
+    ;
+constexpr char kElectric[] =
+#include "electric.inc"
+    ;
+constexpr char kExecutiveVan[] =
+#include "executive_van.inc"
+    ;
+constexpr char kStretchLimousine[] =
+#include "stretch_limousine.inc"
+    ;
 
-constexpr std::array<Preset, 4> kPresets = {{
+// The first four keep their places: older callers index them.
+constexpr std::array<Preset, 12> kPresets = {{
     {"city_cab", kCityCab},
     {"van", kVan},
     {"limousine", kLimousine},
     {"sports_car", kSportsCar},
+    {"hatchback", kHatchback},
+    {"estate", kEstate},
+    {"classic_cab", kClassicCab},
+    {"suv", kSuv},
+    {"luxury_saloon", kLuxurySaloon},
+    {"electric", kElectric},
+    {"executive_van", kExecutiveVan},
+    {"stretch_limousine", kStretchLimousine},
 }};
 
-constexpr std::array<std::string_view, 4> kNames = {kPresets[0].name, kPresets[1].name, kPresets[2].name,
-                                                    kPresets[3].name};
+constexpr std::array<std::string_view, kPresets.size()> kNames = [] {
+  std::array<std::string_view, kPresets.size()> names{};
+  for (size_t i = 0; i < kPresets.size(); ++i) names[i] = kPresets[i].name;
+  return names;
+}();
 
 }  // namespace
 

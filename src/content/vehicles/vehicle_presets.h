@@ -10,7 +10,8 @@ namespace ks {
 
 class Log;
 
-// "city_cab", "van", "limousine", "sports_car".
+// "city_cab", "van", "limousine", "sports_car", then "hatchback", "estate", "classic_cab", "suv",
+// "luxury_saloon", "electric", "executive_van", "stretch_limousine".
 std::span<const std::string_view> VehiclePresetNames();
 // The preset's tuning; an unknown name logs a line and gives the built-in city cab.
 vehicle::VehicleTuning VehiclePreset(std::string_view name, Log& log);

@@ -101,14 +101,16 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 
 float Rigidbody::speed() const { return glm::length(velocity()); }
 
+// Where the mass sits as the object stands now. Code may have placed a dynamic body since the
+// last step (a spawner moving a car to its start); the world catches up at the next step, so
+// forces and point velocities are taken about the pose the body will have then.
 Vec3 Rigidbody::worldCenterOfMass() const {
-  if (const btRigidBody* b = BodyOf(*this)) return FromBt(b->getCenterOfMassPosition());
-  return transform().TransformPoint(centerOfMass);
+  const auto* rec = static_cast<const BodyRec*>(handle_);
+  return transform().position() + transform().rotation() * (rec ? rec->appliedCom : centerOfMass);
 }
 
 Vec3 Rigidbody::GetPointVelocity(Vec3 p) const {
-  if (const btRigidBody* b = BodyOf(*this))
-    return FromBt(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
+  if (const btRigidBody* b = BodyOf(*this)) return FromBt(b->getVelocityInLocalPoint(ToBt(p - worldCenterOfMass())));
   return restVelocity_;
 }
 
@@ -141,7 +143,7 @@ void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
   if (!b || isKinematic_ || !Finite(p, "force position")) return;
   f = Bounded(f, kMaxForce, "force");
   b->activate(true);
-  const btVector3 rel = ToBt(p) - b->getCenterOfMassPosition();
+  const btVector3 rel = ToBt(p - worldCenterOfMass());
   if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) {
     b->applyImpulse(ToBt(mode == ForceMode::Impulse ? f : f / std::max(b->getInvMass(), 1e-12f)), rel);
   } else {

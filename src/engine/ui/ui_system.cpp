@@ -5,6 +5,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/transform.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
@@ -28,7 +29,43 @@ bool InsideClip(Vec4 clip, Vec2 p) {
   return clip.z < 0 || (p.x >= clip.x && p.y >= clip.y && p.x < clip.x + clip.z && p.y < clip.y + clip.w);
 }
 
+// An object's turn in the canvas plane: its local z rotation (degrees, counter-clockwise as
+// the player sees it), whatever the x and y angles say.
+float ZTurnDegrees(const Transform& t) {
+  const Vec3 x = t.localRotation() * kRight;
+  if (std::abs(x.x) < 1e-6f && std::abs(x.y) < 1e-6f) return 0.0f;
+  return std::atan2(x.y, x.x) * 57.29577951f;
+}
+
 }  // namespace
+
+UiTurn UiTurn::Then(const UiTurn& outer) const {
+  // outer(this(p)): the inner turn is applied first, in the unturned layout.
+  UiTurn r;
+  r.a = outer.a * a + outer.b * c;
+  r.b = outer.a * b + outer.b * d;
+  r.c = outer.c * a + outer.d * c;
+  r.d = outer.c * b + outer.d * d;
+  r.tx = outer.a * tx + outer.b * ty + outer.tx;
+  r.ty = outer.c * tx + outer.d * ty + outer.ty;
+  r.identity = identity && outer.identity;
+  return r;
+}
+
+UiTurn UiTurn::About(Vec2 pivot, float degrees) {
+  UiTurn r;
+  if (degrees == 0.0f) return r;
+  const float rad = degrees * 0.01745329252f, cs = std::cos(rad), sn = std::sin(rad);
+  // Window pixels have y down, so a counter-clockwise turn on screen is x' = x cos + y sin.
+  r.a = cs;
+  r.b = sn;
+  r.c = -sn;
+  r.d = cs;
+  r.tx = pivot.x - r.a * pivot.x - r.b * pivot.y;
+  r.ty = pivot.y - r.c * pivot.x - r.d * pivot.y;
+  r.identity = false;
+  return r;
+}
 
 struct UiSystem::WalkState {
   float alpha = 1.0f;
@@ -36,6 +73,7 @@ struct UiSystem::WalkState {
   bool blocksRaycasts = true;
   Vec4 clip = kNoClip;
   const GameObject* viewport = nullptr;  // the nearest scroll view's viewport, which clips
+  UiTurn turn;                           // the turns of this object and those above it
 };
 
 struct UiSystem::Pass {
@@ -43,6 +81,7 @@ struct UiSystem::Pass {
     Graphic* graphic = nullptr;  // nullptr: the caret of the field being edited
     UiPaint paint;
     Vec4 clip = kNoClip;
+    UiTurn turn;
   };
   struct Hit {
     Ref<GameObject> object;
@@ -154,6 +193,13 @@ void UiSystem::Walk(Pass& pass, GameObject& object, const UiRect& parent, WalkSt
     rt->canvasRect_ = rect;
     rt->screenRect_ = screen;
   }
+  // A turned object (a gauge needle, a steering wheel) turns about its pivot, and everything
+  // below it turns with it. Layout and pointer hits keep the unturned rectangles.
+  if (const float z = ZTurnDegrees(object.transform()); z != 0.0f && !isRoot) {
+    const Vec2 pivot = rt ? Vec2(screen.x + rt->pivot.x * screen.width, screen.y + (1.0f - rt->pivot.y) * screen.height)
+                          : screen.center();
+    state.turn = UiTurn::About(pivot, z).Then(state.turn);
+  }
   if (auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled()) {
     if (group->ignoreParentGroups) {
       state.alpha = group->alpha;
@@ -186,7 +232,7 @@ void UiSystem::Walk(Pass& pass, GameObject& object, const UiRect& parent, WalkSt
     if (auto* g = dynamic_cast<Graphic*>(c.get())) {
       UiPaint paint{screen, pass.scale, g->color * g->tint()};
       paint.color.a *= state.alpha;
-      pass.draws.push_back({g, paint, state.clip});
+      pass.draws.push_back({g, paint, state.clip, state.turn});
       if (g->raycastTarget && state.blocksRaycasts) pass.hits.push_back({&object, screen, state.clip});
     } else if (auto* b = dynamic_cast<UiBehaviour*>(c.get()); b && b->IsRaycastArea() && state.blocksRaycasts) {
       pass.hits.push_back({&object, screen, state.clip});
@@ -196,7 +242,7 @@ void UiSystem::Walk(Pass& pass, GameObject& object, const UiRect& parent, WalkSt
       field && field->textComponent && &field->textComponent->gameObject() == &object) {
     UiPaint paint{screen, pass.scale, field->caretColor};
     paint.color.a *= state.alpha;
-    pass.draws.push_back({nullptr, paint, state.clip});
+    pass.draws.push_back({nullptr, paint, state.clip, state.turn});
   }
   for (const auto& child : object.children()) Walk(pass, *child, rect, state);
 }
@@ -211,7 +257,11 @@ void UiSystem::Build(Pass& pass, UiDrawList& list) {
   for (auto& d : pass.draws) {
     mesh.SetClip(d.clip);
     if (d.graphic) {
+      const size_t first = list.vertices.size();
       d.graphic->Populate(mesh, d.paint);
+      if (!d.turn.identity)
+        for (size_t i = first; i < list.vertices.size(); ++i)
+          list.vertices[i].position = d.turn.Apply(list.vertices[i].position);
       continue;
     }
     // The caret blinks on real time, so it keeps blinking with the game paused.

@@ -33,6 +33,18 @@ class GameObject;
 class InputField;
 class Selectable;
 
+// A turn of the canvas plane in window pixels (x' = a x + b y + tx, y' = c x + d y + ty): how
+// an object's local z rotation and those of the objects above it move its drawing.
+struct UiTurn {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+  bool identity = true;
+  Vec2 Apply(Vec2 p) const { return identity ? p : Vec2(a * p.x + b * p.y + tx, c * p.x + d * p.y + ty); }
+  // This turn followed by `outer`.
+  UiTurn Then(const UiTurn& outer) const;
+  // Counter-clockwise on screen by `degrees` about a point in window pixels.
+  static UiTurn About(Vec2 pivot, float degrees);
+};
+
 class UiSystem : public Service, public UiDrawSource, public PlatformEventSink {
  public:
   explicit UiSystem(Engine& engine);

@@ -13,16 +13,17 @@ class GameObject;
 
 class CityRoots : public Component {
  public:
-  Ref<GameObject> taxiSpawnPoints;  // children: the taxi's start points
-  Ref<GameObject> PickPoints;       // children: the passengers' pick points (inactive at first)
-  Ref<GameObject> Signals;          // the traffic signals' root (inactive at first)
-  Ref<GameObject> TrafficData;      // the traffic system's root
-  std::vector<Ref<GameObject>> zones;              // "FinalPositionPath" volumes with FinalPoint
-  std::vector<Ref<GameObject>> serviceStations;    // approach points of stations 1 … 4
-  std::vector<Ref<GameObject>> missions;           // level roots, entry 0 unused
-  std::vector<Ref<GameObject>> drivingTests;       // level roots, entry 0 unused
-  Ref<GameObject> rain;                            // the rain effect object
-  Ref<GameObject> environment;                     // the city's environment root
+  Ref<GameObject> taxiSpawnPoints;               // children: the taxi's start points
+  Ref<GameObject> PickPoints;                    // children: the passengers' pick points (inactive at first)
+  Ref<GameObject> Signals;                       // the traffic signals' root (inactive at first)
+  Ref<GameObject> TrafficData;                   // the traffic system's root
+  std::vector<Ref<GameObject>> zones;            // "FinalPositionPath" volumes with FinalPoint
+  std::vector<Ref<GameObject>> serviceStations;  // approach points of stations 1 … 4
+  std::vector<Ref<GameObject>> missions;         // level roots, entry 0 unused
+  std::vector<Ref<GameObject>> drivingTests;     // level roots, entry 0 unused
+  Ref<GameObject> rain;                          // the rain effect object
+  Ref<GameObject> environment;                   // the city's environment root
+  Ref<GameObject> ground;  // the one collider of roads, kerbs and pavements (driving on it is no crash)
 
   // The one in the loaded scenes, or null (logged once by the caller).
   static CityRoots* Find(class Engine& engine);

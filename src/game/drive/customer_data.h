@@ -51,6 +51,12 @@ class CustomerData : public Component {
   void GetoutFromCar();
   Routine OpenCarDoor();
   Routine GetOutCarRoutine();
+
+ private:
+  void SetDoor(const char* parameter, bool value);
+  void Seat();
+  void StepOut();
+  bool warnedNoAgent_ = false;
 };
 
 }  // namespace ks

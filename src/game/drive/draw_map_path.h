@@ -8,6 +8,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/run_static.h"
 #include "engine/scene/component.h"
+#include "game/drive/route_line.h"
 
 namespace ks {
 
@@ -37,6 +38,14 @@ class DrawMapPath : public Component {
 
   void ResetTarget();
   void SetDestinationAtFirst(GameObject& target);
+
+ private:
+  // One route query from the drawer to `to` on the "Road" area.
+  void Route(Vec3 to);
+  void TakeDriveLine();
+
+  RouteQuery query_;
+  bool warnedNoLine_ = false;
 };
 
 }  // namespace ks

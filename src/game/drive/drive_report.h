@@ -3,10 +3,9 @@
 // the event's own fields), for scripts and tests that follow a run. Installed by the program
 // when it is asked for a report; without it the drive reports nothing.
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/scene/service.h"
 

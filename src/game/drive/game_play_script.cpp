@@ -24,6 +24,7 @@
 #include "game/drive/customer_data.h"
 #include "game/drive/draw_map_path.h"
 #include "game/drive/drive_report.h"
+#include "game/drive/level_run.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/traffic_light.h"
@@ -124,6 +125,7 @@ void GamePlayScript::Awake() {
       SignaleCrossed();
   });
   Data_GP::SetRewardHandler(5, [this] { DoubleReward(); }, this);
+  RegisterConditionRewards();
   if (Pedestrians* people = engine().Get<Pedestrians>())
     killed_ = people->onCustomerKilled.Subscribe([this](GameObject&) { ResetVehicleOnDieCustomer(); });
 }
@@ -156,6 +158,7 @@ void GamePlayScript::OnDisable() {
 
 void GamePlayScript::OnDestroy() {
   Data_GP::ClearRewardHandler(5, this);
+  ClearConditionRewards();
   if (_instance.get() == this) _instance = nullptr;
 }
 
@@ -412,7 +415,8 @@ void GamePlayScript::LevelComplete() {
   if (Analytics* analytics = engine().Get<Analytics>()) analytics->ProgressionComplete("Mode CareerMode", environment);
   if (DoubleRewardBtn) DoubleRewardBtn->interactable = true;
   Show(FairObject, false);
-  Show(levelcompleteScreen, true);
+  // A mission's drop-offs before its last show how many are done instead; all still pay.
+  if (!levelRun || levelRun->ShowResultScreen()) Show(levelcompleteScreen, true);
   SetLabel(LevelCompleteCoinsText, std::to_string(TotalFair.get()));
   SetLabel(DistanceTraveledText, std::to_string(TotalDistanceFromFinalPoint.get()));
   crashedCount = 0;

@@ -27,6 +27,7 @@ class Canvas;
 class ClientRequirement;
 class GameObject;
 class Image;
+class LevelRun;
 class LineRenderer;
 class LoadNextScene;
 class NavMeshAgent;
@@ -108,6 +109,8 @@ class GamePlayScript : public Component {
   float waitObj = 1.0f;  // the play-time account's one-second wait
   int gameTime = 0, thisTime = 0;
   Ref<LineRenderer> line;  // the route line the route drawer draws into
+  Ref<LevelRun> levelRun;  // the mission or driving test of this drive; it decides whether a
+                           // drop-off shows the result screen
 
   // Lifecycle
   void Awake() override;
@@ -215,6 +218,12 @@ class GamePlayScript : public Component {
   Subscription killed_;
   std::string failCause_;
   bool failReported_ = false;
+
+  // Vehicle condition and clocks (game_play_condition.cpp, game_play_time.cpp)
+  void RegisterConditionRewards();  // the repair and refuel videos pay this controller
+  void ClearConditionRewards();
+  bool Missing(bool present, std::string_view what);  // true when absent; logged once per `what`
+  std::vector<std::string> missingNoted_;
 };
 
 }  // namespace ks

@@ -33,6 +33,7 @@ class PauseScript : public Component {
  private:
   void ApplyQuality();
   void ShowPreview(int index);
+  bool reportedMissing_ = false;
 };
 
 }  // namespace ks

@@ -3,6 +3,9 @@
 // the trip's events — stopping beside a passenger to take them on, the fare meter, the calm-ride
 // complaint, stopping at the destination to drop them off, crashes, traffic contacts, water,
 // road works and the station panels.
+#include <set>
+#include <string>
+
 #include "engine/core/ref.h"
 #include "engine/core/run_static.h"
 #include "engine/scene/component.h"
@@ -71,6 +74,11 @@ class PlayerTriggerHandler : public Component {
   Routine DelayCustomerGetOut();
   Routine ActiveCustomerCollider();
   Routine CheckHighSpeed();
+  // False (and logged once per name) when a scene reference is missing.
+  bool Have(bool present, const char* what);
+  void SetFill(float amount);
+  void ShowIndicator(bool shown);
+  std::set<std::string> missingLogged_;
 };
 
 }  // namespace ks

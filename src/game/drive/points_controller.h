@@ -12,6 +12,8 @@ class GameObject;
 class PointsController : public Component {
  public:
   Ref<GameObject> carTrans;  // not used by the logic
+  // Passengers are drawn from the first this many of the spawner's templates.
+  static constexpr int kTemplatesDrawn = 9;
 
   void Update() override;
   void OnTriggerEnter(Collider& other) override;

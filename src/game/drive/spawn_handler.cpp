@@ -85,12 +85,9 @@ void SpawnHandler::Awake() {
   }
 }
 
-void SpawnHandler::Start() {
-  // A mission or a driving test chosen in the menus is laid out as the drive starts.
-  GamePlayScript* drive = GamePlayScript::_instance;
-  if (GameConstants::currentMode == 4) SpawnMission(drive ? drive->SelectedMission : 1);
-  if (GameConstants::currentMode == 2) SpawnDrivingTest(drive ? drive->SelectedDrivingTest : 1);
-}
+// A mission or a driving test chosen in the menus is laid out by the drive's LevelRun, which
+// then runs and judges it.
+void SpawnHandler::Start() {}
 
 void SpawnHandler::OnDestroy() {
   if (instance.get() == this) instance = nullptr;

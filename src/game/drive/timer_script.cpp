@@ -34,11 +34,17 @@ void TimerScript::StopTimer(bool showTimer) {
   if (!showTimer) ShowDisplay(false);
 }
 
-std::string TimerScript::ToMinuteSeconds(float time) {
+std::string MinuteSeconds(float time) {
   const int n = static_cast<int>(time);  // toward zero
+  const int minutes = n / 60, seconds = n % 60;
+  return std::to_string(minutes) + (seconds > 9 ? " : " : " : 0") + std::to_string(seconds);
+}
+
+std::string TimerScript::ToMinuteSeconds(float time) {
+  const int n = static_cast<int>(time);
   minutes = n / 60;
   seconds = n % 60;
-  return std::to_string(minutes) + (seconds > 9 ? " : " : " : 0") + std::to_string(seconds);
+  return MinuteSeconds(time);
 }
 
 void TimerScript::ShowDisplay(bool shown) {

@@ -11,6 +11,9 @@ namespace ks {
 
 class Text;
 
+// Whole seconds (toward zero) as the drive's clocks show them: "m : ss".
+std::string MinuteSeconds(float time);
+
 class TimerScript : public Component {
  public:
   float timeVal = 15.0f;  // seconds left

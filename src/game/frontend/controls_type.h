@@ -28,6 +28,7 @@ class ControlsType : public Component {
 
  private:
   void ShowLayout(int num);
+  bool reportedMissing_ = false;
 };
 
 }  // namespace ks

@@ -19,6 +19,9 @@ class SetControls : public Component {
   Ref<vehicle::OnScreenWheel> steeringWheel;
 
   void OnEnable() override;
+
+ private:
+  bool reportedMissing_ = false;
 };
 
 }  // namespace ks

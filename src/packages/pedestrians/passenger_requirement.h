@@ -6,6 +6,12 @@
 
 namespace ks {
 
-class PassengerRequirement : public Component {};
+class PassengerRequirement : public Component {
+ public:
+  // A waiting or riding passenger's PedestrianMovement is switched off, and switched-off
+  // components hear no contacts: the requirement hands a contact on to it, so the hit rule
+  // holds for passengers too.
+  void OnCollisionEnter(const Collision& collision) override;
+};
 
 }  // namespace ks

@@ -15,6 +15,7 @@
 #include "packages/pedestrians/passenger_requirement.h"
 #include "packages/pedestrians/pedestrians.h"
 #include "packages/pedestrians/ragdoll.h"
+#include "packages/pedestrians/ragdoll_expiry.h"
 
 namespace ks {
 namespace {
@@ -166,6 +167,14 @@ void PedestrianMovement::OnCollisionEnter(const Collision& collision) {
   if (IsDeadlyHit(colliderObject, collision.gameObject, playerKmh)) Die(collision);
 }
 
+void PedestrianMovement::OnEnable() {
+  if (Pedestrians* world = engine().Get<Pedestrians>()) world->StartedWalking(*this);
+}
+
+void PedestrianMovement::OnDisable() {
+  if (Pedestrians* world = engine().Get<Pedestrians>()) world->StoppedWalking(*this);
+}
+
 void PedestrianMovement::Die(const Collision& collision) {
   dead_ = true;
   Engine& e = engine();
@@ -187,7 +196,10 @@ void PedestrianMovement::Die(const Collision& collision) {
   if (self.GetComponent<PassengerRequirement>()) {
     e.log().Info("Client has Requirement");
     if (model && model != &self) {
-      // The ragdoll lies on for a moment after the passenger object itself is gone.
+      // The ragdoll lies on for a moment after the passenger object itself is gone: its own
+      // expiry decides how long, or the package's default.
+      auto* expiry = model->GetComponent<RagdollExpiry>();
+      if (expiry) expiry->SetEnabled(true);
       model->transform().SetParent(nullptr, true);
       MakeRagdoll(*model, push);
       if (scream.get()) {
@@ -195,7 +207,7 @@ void PedestrianMovement::Die(const Collision& collision) {
         voice.spatialBlend = 1.0f;
         voice.PlayOneShot(scream);
       }
-      e.Destroy(*model, kCustomerRagdollTime);
+      if (!expiry) e.Destroy(*model, kCustomerRagdollTime);
     }
     e.Destroy(self);
     if (Pedestrians* world = e.Get<Pedestrians>()) world->onCustomerKilled.Invoke(self);

@@ -40,6 +40,8 @@ class PedestrianMovement : public Component {
   // kill, with the player going at `playerSpeedKmh`?
   static bool IsDeadlyHit(const GameObject* colliderObject, const GameObject* bodyObject, float playerSpeedKmh);
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void OnCollisionEnter(const Collision& collision) override;

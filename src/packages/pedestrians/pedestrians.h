@@ -7,6 +7,7 @@
 //                    playerSpeedKmh    VehicleController::speedKmh() of the taxi
 //                    onCustomerKilled  → GamePlayScript.ResetVehicleOnDieCustomer()
 #include <functional>
+#include <vector>
 
 #include "engine/core/event.h"
 #include "engine/core/ref.h"
@@ -16,6 +17,7 @@
 namespace ks {
 
 class Engine;
+class PedestrianMovement;
 
 class Pedestrians : public Service {
  public:
@@ -27,6 +29,15 @@ class Pedestrians : public Service {
   Event<GameObject&> onCustomerKilled;
 
   Transform* playerTransform() const { return player ? &player->transform() : nullptr; }
+
+  // The people walking the town now (their movement enabled), for whoever must give way to
+  // them: traffic at the zebra crossings.
+  const std::vector<PedestrianMovement*>& walking() const { return walking_; }
+  void StartedWalking(PedestrianMovement& walker);
+  void StoppedWalking(PedestrianMovement& walker);
+
+ private:
+  std::vector<PedestrianMovement*> walking_;
 };
 
 // Installs the service (once; returns the installed one if already there).

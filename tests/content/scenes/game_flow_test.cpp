@@ -53,13 +53,14 @@ TEST_F(GameFlow, StartingInACityAddsTheDriveOnTopWhichClearsTheLoadingScreen) {
   Start(scenes::CityNight);
   EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
   EXPECT_EQ(e.scenes().GetActiveScene()->name(), scenes::CityNight);
-  EXPECT_EQ(e.Find("LoadingCanvas"), nullptr);  // hidden
+  EXPECT_EQ(e.Find("LoadingCanvas"), nullptr);    // hidden
   EXPECT_NE(e.Find("EnvironmentRoot"), nullptr);  // shown
-  e.RunFrames(120);  // the traffic fills the town
+  e.RunFrames(120);                               // the traffic fills the town
   EXPECT_GE(e.FindObjectsOfType<TrafficCar>().size(), 10u);
   // Junction lights near the camera (where the taxi will be) show exactly one lamp, greens and
-  // reds both; lights far away stand dark once they have looked (every 2 s).
-  e.RunFrames(60);
+  // reds both; lights far away stand dark once they have looked (every 2 s, from when the drive
+  // switches the signals on, 2 s into it).
+  e.RunFrames(180);
   const Transform* focus = TrafficSystem::PlayerTransform();
   ASSERT_NE(focus, nullptr);
   const std::vector<TrafficLight*> lights = e.FindObjectsOfType<TrafficLight>();

@@ -12,7 +12,7 @@ TEST(VehiclePresets, EveryPresetReadsCleanAndTheyDiffer) {
   std::vector<vehicle::VehicleTuning> all;
   for (std::string_view name : VehiclePresetNames()) all.push_back(VehiclePreset(name, log));
   EXPECT_TRUE(log.entries().empty()) << log.entries().front().text;  // no field fell back to a default
-  ASSERT_EQ(all.size(), 4u);
+  ASSERT_EQ(all.size(), 12u);
   // A van is heavier than a cab, a sports car lighter than a limousine.
   EXPECT_GT(all[1].body.massKg, all[0].body.massKg);
   EXPECT_LT(all[3].body.massKg, all[2].body.massKg);

@@ -224,3 +224,25 @@ TEST_F(PhysicsTest, BrokenShapesAreLeftOutWithALogLine) {
 
 }  // namespace
 }  // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A spawner puts a car far from where it was made and its wheels push on it before the next
+// step: the push must act about where the body now stands, not where the world last saw it.
+TEST_F(PhysicsTest, ForcesOnABodyJustPlacedByCodeActAboutItsNewPose) {
+  GameObject& crate = Box("crate", Vec3(0, 10, 0), Vec3(1));
+  Rigidbody& rb = Body(crate, false, 10.0f);
+  rb.useGravity = false;
+  StepOnce();
+  crate.transform().SetPosition(Vec3(300.0f, 10.0f, -200.0f));
+  EXPECT_EQ(rb.worldCenterOfMass(), Vec3(300.0f, 10.0f, -200.0f));
+  rb.AddForceAtPosition(Vec3(0.0f, 100.0f, 0.0f), crate.transform().position());
+  EXPECT_NEAR(glm::length(rb.GetPointVelocity(Vec3(300.0f, 10.0f, -199.0f))), 0.0f, 1e-4f);
+  StepOnce();
+  EXPECT_LT(glm::length(rb.angularVelocity()), 1e-3f);
+  EXPECT_NEAR(rb.velocity().y, 100.0f / 10.0f * Time::kFixedDeltaTime, 1e-3f);
+}
+
+}  // namespace
+}  // namespace ks::test

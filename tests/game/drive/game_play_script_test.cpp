@@ -45,8 +45,8 @@ class DriveControllerTest : public ::testing::Test {
     prefs->SetInt(keys::Coins, coins);
     engine.Install(std::make_unique<DriveReport>(engine, [this](const std::string& l) { lines.push_back(l); }));
     engine.Install(std::make_unique<Analytics>(engine, std::make_unique<CapturingSink>(events)));
-    engine.Install(std::make_unique<Application>(
-        engine, "test.kerbside", AddressOpener([](const std::vector<std::string>&) { return true; })));
+    engine.Install(std::make_unique<Application>(engine, "test.kerbside",
+                                                 AddressOpener([](const std::vector<std::string>&) { return true; })));
     Engine::ConstructionScope scope(engine);
     engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
     engine.CreateObject("Data_GP").AddComponent<Data_GP>();

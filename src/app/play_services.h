@@ -1,0 +1,14 @@
+#pragma once
+// The engine services a game run plays on: sound, input, physics, navigation (its cache in the
+// data directory), the town's people, the UI and the renderer (headless: without a window).
+// The program installs them after the preferences; tests and benchmarks that play whole scenes
+// install the same.
+#include <filesystem>
+
+namespace ks {
+
+class Engine;
+
+void InstallPlayServices(Engine& engine, const std::filesystem::path& dataDir, bool headless);
+
+}  // namespace ks

@@ -1,0 +1,54 @@
+#include "content/scenes/drive_rig.h"
+
+#include "content/hud/dashboard_readout.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/engine.h"
+#include "game/drive/game_play_script.h"
+#include "game/drive/spawn_handler.h"
+#include "game/frontend/controls_type.h"
+#include "packages/vehicle/chase_camera.h"
+#include "packages/vehicle/mobile_buttons.h"
+#include "packages/vehicle/vehicle_controller.h"
+
+namespace ks {
+
+void DriveRig::Bind(GameObject& taxi) {
+  bound_ = &taxi;
+  auto* controller = taxi.GetComponent<vehicle::VehicleController>();
+  if (GamePlayScript* drive = GamePlayScript::_instance; drive && drive->Cam) {
+    if (auto* chase = drive->Cam->GetComponent<vehicle::ChaseCamera>()) {
+      chase->target = &taxi;
+      chase->Snap();
+    }
+  }
+  if (mobileButtons) mobileButtons->controller = controller;
+  if (dashboard) dashboard->controller = controller;
+  if (controls) {
+    controls->controller = controller;
+    controls->selectControls(controls->controlNum);  // the layout's input mode for this taxi
+  }
+}
+
+void DriveRig::Awake() { LateUpdate(); }
+
+void DriveRig::LateUpdate() {
+  // Whichever taxi the spawner has in play.
+  GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
+  if (taxi && taxi != bound_.get()) Bind(*taxi);
+}
+
+void DriveRig::Update() {
+  Input* input = engine().Get<Input>();
+  GamePlayScript* drive = GamePlayScript::_instance;
+  if (!input || !drive) return;
+  if (input->GetButtonDown("Pause")) {
+    if (pauseScreen && pauseScreen->activeSelf())
+      drive->Resume();
+    else
+      drive->Pause();
+  }
+  if (input->GetButtonDown("Horn")) drive->PlayHorn();
+}
+
+}  // namespace ks

@@ -1,0 +1,89 @@
+#include "content/scenes/drive_scene.h"
+
+#include "content/hud/drive_hud.h"
+#include "content/scenes/drive_hud_wiring.h"
+#include "content/scenes/drive_rig.h"
+#include "content/templates/checkpoint_marker.h"
+#include "content/templates/destination_marker.h"
+#include "content/templates/passenger_template.h"
+#include "content/templates/taxi_template.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/nav/nav_areas.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/scene/engine.h"
+#include "game/drive/game_play_script.h"
+#include "game/drive/level_run.h"
+#include "game/drive/spawn_handler.h"
+#include "game/drive/timer_script.h"
+#include "packages/vehicle/chase_camera.h"
+
+namespace ks {
+
+namespace {
+
+// The route to the destination: a glowing ribbon lying on the road.
+LineRenderer& RouteLine(Engine& engine) {
+  GameObject& o = engine.CreateObject("Route");
+  auto& line = o.AddComponent<LineRenderer>();
+  line.alignment = LineRenderer::Alignment::Flat;
+  line.width = 1.2f;
+  line.color = Vec4(0.25f, 0.85f, 1.0f, 0.95f);
+  line.glow = true;
+  line.glowWidth = 2.6f;
+  line.glowStrength = 0.7f;
+  return line;
+}
+
+GameObject& DriveCamera(Engine& engine) {
+  GameObject& cam = engine.CreateObject("Drive Camera");
+  cam.tag = "MainCamera";
+  cam.AddComponent<Camera>().farClipPlane = 1200.0f;
+  auto& chase = cam.AddComponent<vehicle::ChaseCamera>();
+  chase.distance = 7.0f;
+  chase.height = 2.8f;
+  cam.AddComponent<AudioListener>();
+  return cam;
+}
+
+}  // namespace
+
+void BuildDriveScene(Engine& engine) {
+  GameObject& root = engine.CreateObject("GamePlay");
+  GamePlayScript& drive = root.AddComponent<GamePlayScript>();
+  TimerScript& timer = root.AddComponent<TimerScript>();
+  drive.line = &RouteLine(engine);
+  drive.Cam = &DriveCamera(engine);
+  LevelRun& levels = root.AddComponent<LevelRun>();
+  levels.checkpointMarker = CheckpointMarkerTemplate();
+  drive.levelRun = &levels;
+
+  // Passengers walk to the door over pavements, crossings and the road beside the taxi.
+  GameObject& walkArea = engine.CreateObject("PassengerWalkArea", &root);
+  walkArea.SetActive(false);
+  auto& agent = walkArea.AddComponent<NavMeshAgent>();
+  agent.areaMask = (1 << NavAreas::kWalkable) | (1 << NavAreas::kRoad) | (1 << NavAreas::kCrossing);
+  drive.agent = &agent;
+
+  // The taxi first, so the controls and the camera find it when they wake.
+  GameObject& spawnerObject = engine.CreateObject("SpawnHandler");
+  SpawnHandler& spawner = spawnerObject.AddComponent<SpawnHandler>();
+  spawner.all_Taxis = TaxiTemplates();
+  spawner.characters = PassengerTemplates();
+  spawner.spawnCube = DestinationMarkerTemplate();
+  DriveRig& rig = engine.CreateObject("DriveRig").AddComponent<DriveRig>();
+
+  const DriveHud hud = BuildDriveHud(engine);
+  WireDriveHud(drive, timer, hud);
+  levels.missionClockText = hud.missionClockText;
+  levels.deliveredNotice = hud.deliveredNotice;
+  levels.deliveredText = hud.deliveredText;
+  levels.completeTourText = hud.completeTourText;
+  rig.controls = hud.controlsType;
+  rig.mobileButtons = hud.mobileButtons;
+  rig.dashboard = hud.dashboard;
+  rig.pauseScreen = hud.pauseScreen;
+}
+
+}  // namespace ks

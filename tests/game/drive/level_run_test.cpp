@@ -1,0 +1,310 @@
+#include "game/drive/level_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "drive_fixture.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/drive/customer_data.h"
+#include "game/drive/game_play_script.h"
+#include "game/drive/level_checkpoint.h"
+#include "game/drive/player_trigger_handler.h"
+#include "game/drive/spawn_handler.h"
+#include "game/drive/timer_script.h"
+#include "game/progress/game_constants.h"
+#include "game/progress/keys.h"
+
+namespace ks::drive_test {
+namespace {
+
+// A level root as a city publishes it: inactive, child 0 the start pose, then passengers'
+// poses ("Customer") and destination or checkpoint poses ("ReachPoint").
+struct Layout {
+  Vec3 start{0.0f};
+  std::vector<Vec3> customers, reaches;
+};
+
+class LevelRunTest : public DriveFixture {
+ protected:
+  GameObject& LevelRoot(const std::string& name, const Layout& layout) {
+    Engine::ConstructionScope scope(engine);
+    GameObject& root = engine.CreateObject(name);
+    root.SetActive(false);
+    engine.CreateObject("Start", &root).transform().SetPosition(layout.start);
+    for (const Vec3& at : layout.customers) {
+      GameObject& pose = engine.CreateObject("Customer", &root);
+      pose.tag = "Customer";
+      pose.transform().SetPosition(at);
+    }
+    for (const Vec3& at : layout.reaches) {
+      GameObject& pose = engine.CreateObject("ReachPoint", &root);
+      pose.tag = "ReachPoint";
+      pose.transform().SetPosition(at);
+    }
+    return root;
+  }
+
+  // The drive starts with `mode` chosen (4 mission, 2 driving test) and `level` selected.
+  LevelRun& Run(int mode, int level, const Layout& layout) {
+    GameConstants::currentMode = mode;
+    auto& roots = mode == LevelRun::kMissionMode ? spawner->missions : spawner->drivingTest;
+    roots.resize(std::max<size_t>(roots.size(), level + 1));
+    roots[level] = &LevelRoot("Level " + std::to_string(level), layout);
+    drive->SelectedMission = level;
+    drive->SelectedDrivingTest = level;
+    {
+      Engine::ConstructionScope scope(engine);
+      run = &drive->gameObject().AddComponent<LevelRun>();
+      GameObject& clock = engine.CreateObject("MissionClock");
+      clock.SetActive(false);
+      run->missionClockText = &clock.AddComponent<Text>();
+      run->deliveredNotice = &engine.CreateObject("DeliveredNotice");
+      run->deliveredNotice->SetActive(false);
+      run->deliveredText = &engine.CreateObject("DeliveredText", run->deliveredNotice.get()).AddComponent<Text>();
+      run->completeTourText = &engine.CreateObject("CompleteTour").AddComponent<Text>();
+    }
+    Frames(1);
+    drive->OK_ButtonPressed();  // the objective read
+    return *run;
+  }
+
+  GameObject& MissionPassenger(int i) { return *run->missionPassengers().at(i); }
+
+  // Takes mission passenger i on and rides it to its destination, until the drive controller
+  // has completed the trip.
+  void Deliver(int i) {
+    const size_t before = Completions();
+    BoardAndSeat(MissionPassenger(i));
+    DriveTowards(run->missionDestinations().at(i)->transform().position(), 10.0f, 1.0f);
+    for (int n = 0; n < 400 && Completions() == before; ++n) Frames(1);
+    ASSERT_EQ(Completions(), before + 1) << "passenger " << i << " is dropped off";
+  }
+
+  size_t Completions() const {
+    const std::vector<std::string> events = Events();
+    return std::count(events.begin(), events.end(), "levelComplete");
+  }
+
+  std::string FailCause() const {
+    for (const std::string& line : lines)
+      if (auto j = nlohmann::json::parse(line); j.value("event", "") == "levelFailed") return j.value("cause", "");
+    return "";
+  }
+
+  GameObject& Wall(Vec3 at, GameObject* parent = nullptr) {
+    Engine::ConstructionScope scope(engine);
+    GameObject& wall = engine.CreateObject("Wall", parent);
+    wall.transform().SetPosition(at);
+    auto& box = wall.AddComponent<BoxCollider>();
+    box.size = Vec3(10.0f, 3.0f, 1.0f);
+    box.center = Vec3(0.0f, 1.5f, 0.0f);
+    return wall;
+  }
+
+  // Holds the taxi still inside checkpoint `index` for `seconds`.
+  void StopIn(int index, float seconds) {
+    taxi->transform().SetPosition(run->checkpoints().at(index)->transform().position());
+    Stop();
+    Seconds(seconds);
+  }
+
+  LevelRun* run = nullptr;
+};
+
+// Two passengers on the west side of town, each riding east along its own street.
+const Layout kMission{Vec3(0.0f, 0.0f, -20.0f),
+                      {Vec3(-30.0f, 0.0f, 0.0f), Vec3(-30.0f, 0.0f, 80.0f)},
+                      {Vec3(200.0f, 0.0f, 0.0f), Vec3(200.0f, 0.0f, 80.0f)}};
+
+// Three checkpoints up one street.
+const Layout kTest{Vec3(0.0f), {}, {Vec3(0.0f, 0.0f, 30.0f), Vec3(0.0f, 0.0f, 60.0f), Vec3(0.0f, 0.0f, 90.0f)}};
+
+TEST_F(LevelRunTest, MissionLaysOutItsOwnPassengersAndClockWithTheCitysSpawningOff) {
+  Run(LevelRun::kMissionMode, 1, kMission);
+  EXPECT_EQ(run->mission(), 1);
+  EXPECT_EQ(run->missionClockText->text, "2 : 40");
+  EXPECT_TRUE(run->missionClockText->gameObject().activeSelf());
+  ASSERT_EQ(run->missionPassengers().size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(MissionPassenger(i).transform().position(), kMission.customers[i]);
+    EXPECT_EQ(run->missionDestinations()[i]->transform().position(), kMission.reaches[i]);
+    EXPECT_EQ(run->missionDestinations()[i]->transform().childCount(), 2) << "child 1 is the aim point";
+  }
+  EXPECT_TRUE(drive->customersList.empty());
+  EXPECT_FALSE(pointsVolume->activeSelf());
+  Seconds(2.5f);
+  EXPECT_FALSE(drive->PickPoints->activeSelf());
+  EXPECT_EQ(run->missionClockText->text, "2 : 37");
+}
+
+TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext) {
+  Run(LevelRun::kMissionMode, 1, kMission);
+  Board(MissionPassenger(0));
+  Frames(1);
+  EXPECT_EQ(spawner->CustomerFinalPosition.get(), run->missionDestinations()[0].get())
+      << "the accepted passenger's destination is set before it sits down";
+  EXPECT_NE(MissionPassenger(1).GetComponent<CustomerData>(), nullptr) << "the other passenger keeps waiting";
+  EXPECT_TRUE(MissionPassenger(1).CompareTag("Customer"));
+
+  // Finish the first ride.
+  ArriveAtDoor(MissionPassenger(0));
+  for (int n = 0; n < 500 && MissionPassenger(0).GetComponent<CustomerData>()->enabled(); ++n) Frames(1);
+  drive->OK_ButtonPressedClientPanel();
+  EXPECT_GE(timer->timeVal, 240.0f) << "seating restarts the ride timer";
+  EXPECT_LT(run->missionTimeLeft(), 160.0f) << "but not the mission clock";
+  const int coins = Coins();
+  DriveTowards(run->missionDestinations()[0]->transform().position(), 10.0f, 1.0f);
+  for (int n = 0; n < 400 && Completions() == 0; ++n) Frames(1);
+  ASSERT_EQ(Completions(), 1u);
+  EXPECT_GT(Coins(), coins) << "the drop-off pays as usual";
+  EXPECT_FALSE(drive->levelcompleteScreen->activeSelf());
+  EXPECT_TRUE(run->deliveredNotice->activeSelf());
+  EXPECT_EQ(run->deliveredText->text, "Delivered 1 of 2");
+  Seconds(3.1f);
+  EXPECT_FALSE(run->deliveredNotice->activeSelf());
+
+  Deliver(1);
+  EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
+  EXPECT_EQ(prefs.GetInt(keys::UnlockedMission, 1), 2);
+  EXPECT_FALSE(run->missionClockText->gameObject().activeSelf());
+  EXPECT_TRUE(run->finished());
+  EXPECT_FALSE(pointsVolume->activeSelf()) << "kept off after each drop-off";
+}
+
+struct UnlockCase {
+  int mission, stored, expected;
+};
+
+void PrintTo(const UnlockCase& c, std::ostream* os) {
+  *os << "mission " << c.mission << ", unlocked " << c.stored;
+}
+
+class MissionUnlockTest : public LevelRunTest, public ::testing::WithParamInterface<UnlockCase> {};
+
+TEST_P(MissionUnlockTest, APassRaisesTheUnlockedMissionToTheNextButNeverLowersIt) {
+  const UnlockCase c = GetParam();
+  prefs.SetInt(keys::UnlockedMission, c.stored);
+  Run(LevelRun::kMissionMode, c.mission, {Vec3(0.0f, 0.0f, -20.0f), {Vec3(-30.0f, 0.0f, 0.0f)}, {Vec3(0.0f)}});
+  Deliver(0);
+  EXPECT_TRUE(drive->levelcompleteScreen->activeSelf()) << "a single passenger is the last";
+  EXPECT_EQ(prefs.GetInt(keys::UnlockedMission, 1), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionUnlockTest,
+                         ::testing::Values(UnlockCase{2, 2, 3}, UnlockCase{1, 4, 4}, UnlockCase{5, 5, 5}));
+
+TEST_F(LevelRunTest, TheMissionClockRunningOutFailsTheMission) {
+  Run(LevelRun::kMissionMode, 1, kMission);
+  Seconds(159.9f);
+  EXPECT_FALSE(run->finished());
+  EXPECT_EQ(run->missionClockText->text, "0 : 00");
+  Seconds(0.2f);
+  EXPECT_TRUE(run->finished());
+  Seconds(1.1f);
+  EXPECT_TRUE(levelfail->activeSelf());
+  EXPECT_EQ(FailCause(), "time");
+}
+
+TEST_F(LevelRunTest, DrivingTestTakesHeldStopsInItsCheckpointsInOrder) {
+  Run(LevelRun::kDrivingTestMode, 1, kTest);
+  const auto& checkpoints = run->checkpoints();
+  ASSERT_EQ(checkpoints.size(), 3u);
+  EXPECT_TRUE(checkpoints[0]->activeSelf());
+  EXPECT_FALSE(checkpoints[1]->activeSelf());
+  EXPECT_FALSE(checkpoints[2]->activeSelf());
+  EXPECT_TRUE(run->missionClockText->text.empty()) << "a test runs no clock";
+  EXPECT_TRUE(timer->stop);
+
+  StopIn(1, 2.0f);
+  EXPECT_EQ(run->currentCheckpoint(), 0) << "a stop in checkpoint 2 first does nothing";
+
+  // Rolling through fast is no stop; a stop broken by moving off starts again.
+  taxi->transform().SetPosition(Vec3(0.0f, 0.0f, 24.0f));
+  velocity = Vec3(0.0f, 0.0f, 3.0f);
+  Seconds(4.0f);
+  EXPECT_EQ(run->currentCheckpoint(), 0);
+  StopIn(0, 0.6f);
+  velocity = Vec3(0.0f, 0.0f, 3.0f);
+  Frames(3);
+  velocity = Vec3(0.0f, 0.0f, -3.0f);
+  Frames(3);
+  Stop();
+  Seconds(0.6f);
+  EXPECT_EQ(run->currentCheckpoint(), 0);
+  EXPECT_FALSE(parkingImg->gameObject().activeSelf()) << "the trip handler ignores checkpoints";
+  Seconds(0.5f);
+  EXPECT_EQ(run->currentCheckpoint(), 1);
+  EXPECT_FALSE(checkpoints[0]->activeSelf());
+  EXPECT_TRUE(checkpoints[1]->activeSelf());
+
+  // Creeping below 2 m/s counts as standing.
+  taxi->transform().SetPosition(Vec3(0.0f, 0.0f, 58.0f));
+  velocity = Vec3(0.0f, 0.0f, 1.5f);
+  Seconds(1.1f);
+  EXPECT_EQ(run->currentCheckpoint(), 2);
+
+  const int coins = Coins();
+  const int drops = prefs.GetInt(keys::CustomerDrop);
+  StopIn(2, 1.1f);
+  EXPECT_TRUE(run->finished());
+  EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
+  EXPECT_EQ(drive->LevelCompleteCoinsText->text, "0");
+  EXPECT_EQ(drive->LevelCompleteTotalCoinsText->text, "0");
+  EXPECT_EQ(Coins(), coins);
+  EXPECT_EQ(prefs.GetInt(keys::CustomerDrop), drops);
+  EXPECT_FALSE(Reported("levelComplete")) << "no trip is counted";
+  EXPECT_EQ(prefs.GetInt(keys::UnlockedDrivingTest, 1), 2);
+  EXPECT_FALSE(pointsVolume->activeSelf());
+}
+
+struct CollisionCase {
+  const char* what;
+  float speed;  // m/s
+  bool ground;
+  bool fails;
+};
+
+void PrintTo(const CollisionCase& c, std::ostream* os) { *os << c.what; }
+
+class TestCollisionTest : public LevelRunTest, public ::testing::WithParamInterface<CollisionCase> {};
+
+TEST_P(TestCollisionTest, OnlyCollisionsAboveFiveKmhWithAnythingButTheGroundFail) {
+  const CollisionCase c = GetParam();
+  Run(LevelRun::kDrivingTestMode, 1, kTest);
+  GameObject& groundRoot = engine.CreateObject("Ground");
+  run->ground = &groundRoot;
+  Wall(Vec3(20.0f, 0.0f, 10.0f), c.ground ? &groundRoot : nullptr);
+  taxi->transform().SetPosition(Vec3(20.0f, 0.0f, 0.0f));
+  velocity = Vec3(0.0f, 0.0f, c.speed);
+  Seconds(8.0f);
+  ASSERT_LT(taxi->transform().position().z, 10.0f) << "the taxi ran into it";
+  Stop();
+  Seconds(1.2f);
+  EXPECT_EQ(run->finished(), c.fails);
+  EXPECT_EQ(levelfail->activeSelf(), c.fails);
+  EXPECT_EQ(FailCause(), c.fails ? "collision" : "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, TestCollisionTest,
+                         ::testing::Values(CollisionCase{"WallFast", 3.0f, false, true},
+                                           CollisionCase{"WallAtWalkingPace", 1.0f, false, false},
+                                           CollisionCase{"KerbFast", 3.0f, true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LevelRunTest, PassingTheLastDrivingTestKeepsTheUnlockedTestAtThree) {
+  prefs.SetInt(keys::UnlockedDrivingTest, 3);
+  Run(LevelRun::kDrivingTestMode, 3, kTest);
+  for (int i = 0; i < 3; ++i) StopIn(i, 1.1f);
+  EXPECT_TRUE(run->finished());
+  EXPECT_EQ(prefs.GetInt(keys::UnlockedDrivingTest, 1), 3);
+}
+
+}  // namespace
+}  // namespace ks::drive_test
