@@ -1,26 +1,16 @@
 // Checks the screenshot `kerbside --scene Testbed --screenshot FILE` wrote: a real picture (not
 // blank), the sky bright above, and the test town's magenta marker on the right of the street,
 // where the camera looks at it (and nowhere on the left: +X is to the right).
-#include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
+
+#include "png_pixels.h"
 
 namespace {
 
-struct Pixel {
-  int r, g, b;
-};
-
-Pixel At(SDL_Surface* s, int x, int y) {
-  Uint8 r, g, b;
-  const auto* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-  Uint32 value = 0;
-  std::memcpy(&value, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
-  SDL_GetRGB(value, s->format, &r, &g, &b);
-  return {r, g, b};
-}
+using ks::visual::At;
+using ks::visual::Pixel;
 
 bool Magenta(Pixel p) { return p.r > 200 && p.g < 60 && p.b > 200; }
 
@@ -34,22 +24,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   int magentaLeft = 0, magentaRight = 0;
-  long sum = 0, sumSq = 0, n = 0;
-  for (int y = 0; y < image->h; y += 2) {
-    for (int x = 0; x < image->w; x += 2) {
-      const Pixel p = At(image, x, y);
-      const int grey = (p.r + p.g + p.b) / 3;
-      sum += grey;
-      sumSq += grey * grey;
-      ++n;
-      if (Magenta(p)) (x < image->w / 2 ? magentaLeft : magentaRight)++;
-    }
-  }
-  const double mean = static_cast<double>(sum) / n;
-  const double variance = static_cast<double>(sumSq) / n - mean * mean;
+  for (int y = 0; y < image->h; y += 2)
+    for (int x = 0; x < image->w; x += 2)
+      if (Magenta(At(image, x, y))) (x < image->w / 2 ? magentaLeft : magentaRight)++;
+  const double variance = ks::visual::Variance(image);
   const Pixel sky = At(image, image->w / 2, image->h / 20);
-  std::printf("%dx%d mean %.1f variance %.1f sky %d,%d,%d magenta left %d right %d\n", image->w, image->h, mean,
-              variance, sky.r, sky.g, sky.b, magentaLeft, magentaRight);
+  std::printf("%dx%d variance %.1f sky %d,%d,%d magenta left %d right %d\n", image->w, image->h, variance, sky.r, sky.g, sky.b, magentaLeft, magentaRight);
   const bool ok = image->w == 1280 && image->h == 720 && variance > 100.0 && sky.b > 150 && sky.b > sky.r &&
                   magentaRight > 50 && magentaLeft == 0;
   SDL_FreeSurface(image);

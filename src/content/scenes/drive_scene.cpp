@@ -41,8 +41,11 @@ GameObject& DriveCamera(Engine& engine) {
   cam.tag = "MainCamera";
   cam.AddComponent<Camera>().farClipPlane = 1200.0f;
   auto& chase = cam.AddComponent<vehicle::ChaseCamera>();
-  chase.distance = 7.0f;
-  chase.height = 2.8f;
+  // Low behind the taxi, looking just past it, so the taxi sits above the dashboard.
+  chase.distance = 6.8f;
+  chase.height = 2.6f;
+  chase.lookHeight = 0.3f;
+  chase.lookAhead = 1.0f;
   cam.AddComponent<AudioListener>();
   return cam;
 }

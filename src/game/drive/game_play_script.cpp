@@ -142,6 +142,8 @@ void GamePlayScript::Start() {
   Invoke(&GamePlayScript::ActiveGamePlayAssets, kActivateAssetsAfter);
   startTime = static_cast<int>(engine().time().time);
   StartRoutine(ChekcTime());
+  // The drive owns the rain from here: dry until the first shower.
+  Show(rain, isRain);
   if (VehicleSelection::nightenv) InvokeRepeating(&GamePlayScript::RainEffect, kRainFirstAfter, kRainEvery);
   if (Audio* audio = engine().Get<Audio>(); audio && Prefs(engine()))
     audio->SetMasterVolume(Prefs(engine())->GetFloat(keys::sound, 0.0f));

@@ -109,8 +109,9 @@ class GamePlayScript : public Component {
   float waitObj = 1.0f;  // the play-time account's one-second wait
   int gameTime = 0, thisTime = 0;
   Ref<LineRenderer> line;  // the route line the route drawer draws into
-  Ref<LevelRun> levelRun;  // the mission or driving test of this drive; it decides whether a
-                           // drop-off shows the result screen
+  // The mission or driving test of this drive, if any: it decides whether a drop-off shows the
+  // result screen.
+  Ref<LevelRun> levelRun;
 
   // Lifecycle
   void Awake() override;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "game/drive/level_run.h"
@@ -16,17 +15,17 @@ constexpr float kKmhPerMs = 3.6f;
 
 }  // namespace
 
+float LevelCollisionJudge::SpeedKmh() const {
+  if (const auto* controller = gameObject().GetComponent<vehicle::VehicleController>()) return controller->speedKmh();
+  if (const auto* body = gameObject().GetComponent<Rigidbody>()) return body->speed() * kKmhPerMs;
+  return 0.0f;
+}
+
+// Fixed updates run before the physics step whose contacts follow.
+void LevelCollisionJudge::FixedUpdate() { stepStartKmh_ = SpeedKmh(); }
+
 void LevelCollisionJudge::OnCollisionEnter(const Collision& collision) {
-  LevelRun* owner = run.get();
-  if (!owner) return;
-  float kmh = 0.0f;
-  if (const auto* controller = gameObject().GetComponent<vehicle::VehicleController>())
-    kmh = controller->speedKmh();
-  else if (const auto* body = gameObject().GetComponent<Rigidbody>())
-    kmh = body->speed() * kKmhPerMs;
-  const bool fixedObstacle = !collision.rigidbody || collision.rigidbody->isKinematic();
-  if (fixedObstacle) kmh = std::max(kmh, collision.relativeSpeed * kKmhPerMs);
-  owner->TaxiCollided(collision, kmh);
+  if (LevelRun* owner = run.get()) owner->TaxiCollided(collision, std::max(SpeedKmh(), stepStartKmh_));
 }
 
 }  // namespace ks

@@ -1,7 +1,8 @@
 #pragma once
-// On the taxi during a driving test: reports each solid contact to the test with the taxi's
-// speed — its own speed, or for a fixed obstacle its speed just before the contact, whichever
-// is higher, as a hard stop leaves little of it afterwards.
+// On the taxi during a driving test: reports each solid contact to the test with the taxi's own
+// speed — the higher of its speed now and at the start of the physics step that made the
+// contact, as a hard stop leaves little of it afterwards. Being run into while standing still
+// is no collision of the taxi's.
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 
@@ -13,7 +14,12 @@ class LevelCollisionJudge : public Component {
  public:
   Ref<LevelRun> run;
 
+  void FixedUpdate() override;
   void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  float SpeedKmh() const;
+  float stepStartKmh_ = 0.0f;
 };
 
 }  // namespace ks

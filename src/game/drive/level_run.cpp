@@ -59,11 +59,10 @@ bool Within(const GameObject& object, const GameObject& root) {
 
 }  // namespace
 
-bool LevelRun::Ready(const char* what) {
-  const bool present = std::string_view(what) == "spawner" ? static_cast<bool>(spawner) : static_cast<bool>(drive);
+bool LevelRun::Have(bool present, const char* what) {
   if (!present && std::find(missingNoted_.begin(), missingNoted_.end(), what) == missingNoted_.end()) {
     missingNoted_.emplace_back(what);
-    engine().log().Warning(std::string("LevelRun: no ") + what + "; the level is not run");
+    engine().log().Warning(std::string("LevelRun: no ") + what);
   }
   return present;
 }
@@ -83,7 +82,7 @@ void LevelRun::Start() {
 }
 
 void LevelRun::RunMission(int level) {
-  if (!Ready("spawner") || !Ready("drive controller")) return;
+  if (!Have(spawner.get(), "spawner") || !Have(drive.get(), "drive controller")) return;
   const auto& roots = spawner->missions;
   if (level < 1 || level > kMissionCount || level >= static_cast<int>(roots.size()) || !roots[level]) {
     engine().log().Warning("LevelRun: mission " + std::to_string(level) + " has no level root");
@@ -94,6 +93,8 @@ void LevelRun::RunMission(int level) {
   test_ = 0;
   finished_ = false;
   delivered_ = 0;
+  passengers_.clear();
+  destinations_.clear();
   taxi_ = spawner->taxi;
   SwitchOffSpawningVolume();
 
@@ -102,7 +103,7 @@ void LevelRun::RunMission(int level) {
   const std::vector<Transform*> reaches = Poses(root, "ReachPoint");
   if (customers.size() > reaches.size())
     engine().log().Warning("LevelRun: mission " + std::to_string(level) + " has more passengers than destinations; " +
-                           std::to_string(customers.size() - reaches.size()) + " stay away");
+                           std::to_string(customers.size() - reaches.size()) + " without one are left out");
   if (spawner->characters.empty()) engine().log().Warning("LevelRun: no passenger templates");
   const size_t count = spawner->characters.empty() ? 0 : std::min(customers.size(), reaches.size());
 
@@ -132,7 +133,7 @@ void LevelRun::RunMission(int level) {
 }
 
 void LevelRun::RunDrivingTest(int level) {
-  if (!Ready("spawner") || !Ready("drive controller")) return;
+  if (!Have(spawner.get(), "spawner") || !Have(drive.get(), "drive controller")) return;
   const auto& roots = spawner->drivingTest;
   if (level < 1 || level > kTestCount || level >= static_cast<int>(roots.size()) || !roots[level]) {
     engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no level root");
@@ -142,11 +143,15 @@ void LevelRun::RunDrivingTest(int level) {
   test_ = level;
   mission_ = 0;
   finished_ = false;
+  checkpoints_.clear();
   taxi_ = spawner->taxi;
   SwitchOffSpawningVolume();
 
   const std::vector<Transform*> reaches = Poses(*roots[level], "ReachPoint");
-  if (reaches.empty()) engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no checkpoints");
+  if (reaches.empty())
+    engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no checkpoints");
+  Have(ground.get(), "ground: every contact counts as a collision");
+  Have(checkpointMarker.build != nullptr, "checkpointMarker: the checkpoints are not marked");
   {
     Engine::ConstructionScope scope(engine());
     GameObject& holder = engine().CreateObject("Driving Test " + std::to_string(level) + " Checkpoints", &gameObject());
@@ -161,8 +166,8 @@ void LevelRun::RunDrivingTest(int level) {
       auto& checkpoint = volume.AddComponent<LevelCheckpoint>();
       checkpoint.run = this;
       checkpoint.index = static_cast<int>(i);
-      if (checkpointMarker.build) engine().Instantiate(checkpointMarker, volume.transform().position(),
-                                                       volume.transform().rotation(), &volume);
+      if (checkpointMarker.build)
+        engine().Instantiate(checkpointMarker, volume.transform().position(), volume.transform().rotation(), &volume);
       volume.SetActive(false);
       checkpoints_.emplace_back(&volume);
     }
@@ -234,7 +239,7 @@ void LevelRun::TickClock() {
 }
 
 void LevelRun::ShowClock() {
-  if (!missionClockText) return;
+  if (!Have(missionClockText.get(), "missionClockText")) return;
   missionClockText->text = MinuteSeconds(clockLeft_);
   missionClockText->gameObject().SetActive(true);
 }
@@ -266,9 +271,11 @@ bool LevelRun::ShowResultScreen() {
 }
 
 void LevelRun::ShowDelivered() {
-  SetLabel(deliveredText,
-           "Delivered " + std::to_string(delivered_) + " of " + std::to_string(static_cast<int>(passengers_.size())));
-  Show(deliveredNotice, true);
+  const int count = static_cast<int>(passengers_.size());
+  if (Have(deliveredText.get(), "deliveredText"))
+    deliveredText->text = "Delivered " + std::to_string(delivered_) + " of " + std::to_string(count);
+  if (!Have(deliveredNotice.get(), "deliveredNotice")) return;
+  deliveredNotice->SetActive(true);
   CancelInvoke(&LevelRun::HideDeliveredNotice);
   Invoke(&LevelRun::HideDeliveredNotice, kDeliveredNoticeTime);
 }

@@ -80,7 +80,7 @@ class LevelRun : public Component {
   int currentCheckpoint() const { return checkpoint_; }  // index into checkpoints()
 
  private:
-  bool Ready(const char* what);
+  bool Have(bool present, const char* what);  // false, logged once per `what`, when absent
   void SwitchOffSpawningVolume();
   int MissionPassengerIndex(const GameObject* person) const;
   void KeepDestinationOfAccepted();

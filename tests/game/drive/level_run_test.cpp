@@ -10,6 +10,7 @@
 
 #include "drive_fixture.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/drive/customer_data.h"
@@ -182,9 +183,7 @@ struct UnlockCase {
   int mission, stored, expected;
 };
 
-void PrintTo(const UnlockCase& c, std::ostream* os) {
-  *os << "mission " << c.mission << ", unlocked " << c.stored;
-}
+void PrintTo(const UnlockCase& c, std::ostream* os) { *os << "mission " << c.mission << ", unlocked " << c.stored; }
 
 class MissionUnlockTest : public LevelRunTest, public ::testing::WithParamInterface<UnlockCase> {};
 
@@ -297,6 +296,26 @@ INSTANTIATE_TEST_SUITE_P(Contacts, TestCollisionTest,
                                            CollisionCase{"WallAtWalkingPace", 1.0f, false, false},
                                            CollisionCase{"KerbFast", 3.0f, true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LevelRunTest, ATaxiStandingStillThatIsRunIntoHasNotCollided) {
+  Run(LevelRun::kDrivingTestMode, 1, kTest);
+  taxi->transform().SetPosition(Vec3(20.0f, 0.0f, 0.0f));
+  Stop();
+  GameObject& cart = Wall(Vec3(20.0f, 0.0f, 12.0f));
+  Rigidbody* cartBody = nullptr;
+  {
+    Engine::ConstructionScope scope(engine);
+    cartBody = &cart.AddComponent<Rigidbody>();
+    cartBody->useGravity = false;
+    cartBody->constraints = kFreezeRotation | kFreezePositionY;
+  }
+  cartBody->SetVelocity(Vec3(0.0f, 0.0f, -4.0f));
+  Seconds(4.0f);
+  ASSERT_LT(cart.transform().position().z, 4.0f) << "the cart reached the taxi";
+  Seconds(1.2f);
+  EXPECT_FALSE(run->finished());
+  EXPECT_FALSE(levelfail->activeSelf());
+}
 
 TEST_F(LevelRunTest, PassingTheLastDrivingTestKeepsTheUnlockedTestAtThree) {
   prefs.SetInt(keys::UnlockedDrivingTest, 3);
