@@ -23,48 +23,14 @@
 #include "game/frontend/controls_type.h"
 #include "game/frontend/set_controls.h"
 #include "packages/vehicle/on_screen_wheel.h"
+#include "sdl_ui_draw.h"
 
 namespace {
 
 using namespace ks;
 
-// UI images as SDL textures, uploaded again whenever their version changes.
-struct TextureCache {
-  SDL_Renderer* renderer;
-  std::map<uint64_t, std::pair<uint32_t, SDL_Texture*>> textures;
-  ~TextureCache() {
-    for (auto& [id, t] : textures) SDL_DestroyTexture(t.second);
-  }
-  SDL_Texture* Get(const UiImage& img) {
-    auto& slot = textures[img.id];
-    if (slot.second && slot.first == img.version) return slot.second;
-    if (slot.second) SDL_DestroyTexture(slot.second);
-    slot.second = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
-    SDL_UpdateTexture(slot.second, nullptr, img.rgba.data(), img.width * 4);
-    SDL_SetTextureBlendMode(slot.second, SDL_BLENDMODE_BLEND);
-    slot.first = img.version;
-    return slot.second;
-  }
-};
-
-void Draw(SDL_Renderer* renderer, TextureCache& cache, const UiDrawList& list) {
-  std::vector<SDL_Vertex> vertices;
-  for (const UiVertex& v : list.vertices) {
-    auto channel = [](float c) { return static_cast<Uint8>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); };
-    vertices.push_back({{v.position.x, v.position.y},
-                        {channel(v.color.r), channel(v.color.g), channel(v.color.b), channel(v.color.a)},
-                        {v.uv.x, v.uv.y}});
-  }
-  for (const UiBatch& b : list.batches) {
-    const SDL_Rect clip{static_cast<int>(b.clip.x), static_cast<int>(b.clip.y), static_cast<int>(b.clip.z),
-                        static_cast<int>(b.clip.w)};
-    SDL_RenderSetClipRect(renderer, b.clip.z < 0 ? nullptr : &clip);
-    const auto* indices = reinterpret_cast<const int*>(list.indices.data() + b.firstIndex);
-    SDL_RenderGeometry(renderer, b.image ? cache.Get(*b.image) : nullptr, vertices.data(),
-                       static_cast<int>(vertices.size()), indices, static_cast<int>(b.indexCount));
-  }
-  SDL_RenderSetClipRect(renderer, nullptr);
-}
+using tools::Draw;
+using tools::TextureCache;
 
 // A stand-in for the 3D view behind the interface: sky, town and road.
 void DrawScenery(SDL_Renderer* r, int w, int h) {

@@ -29,7 +29,8 @@ int main(int argc, char** argv) {
       if (Magenta(At(image, x, y))) (x < image->w / 2 ? magentaLeft : magentaRight)++;
   const double variance = ks::visual::Variance(image);
   const Pixel sky = At(image, image->w / 2, image->h / 20);
-  std::printf("%dx%d variance %.1f sky %d,%d,%d magenta left %d right %d\n", image->w, image->h, variance, sky.r, sky.g, sky.b, magentaLeft, magentaRight);
+  std::printf("%dx%d variance %.1f sky %d,%d,%d magenta left %d right %d\n", image->w, image->h, variance, sky.r, sky.g,
+              sky.b, magentaLeft, magentaRight);
   const bool ok = image->w == 1280 && image->h == 720 && variance > 100.0 && sky.b > 150 && sky.b > sky.r &&
                   magentaRight > 50 && magentaLeft == 0;
   SDL_FreeSurface(image);

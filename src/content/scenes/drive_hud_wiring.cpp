@@ -60,6 +60,7 @@ void WireDriveHud(GamePlayScript& drive, TimerScript& timer, const DriveHud& hud
   drive.XpText = hud.XpText;
   drive.LevelCompleteTotalCoinsText = hud.LevelCompleteTotalCoinsText;
   drive.SmilieImg = hud.SmilieImg;
+  drive.completeTourText = hud.completeTourText;
   drive.DoubleRewardBtn = hud.DoubleRewardBtn;
   drive.fuelNeedle = hud.fuelNeedle;
   drive.DamageArrow = hud.DamageArrow;

@@ -82,7 +82,6 @@ void BuildDriveScene(Engine& engine) {
   levels.missionClockText = hud.missionClockText;
   levels.deliveredNotice = hud.deliveredNotice;
   levels.deliveredText = hud.deliveredText;
-  levels.completeTourText = hud.completeTourText;
   rig.controls = hud.controlsType;
   rig.mobileButtons = hud.mobileButtons;
   rig.dashboard = hud.dashboard;

@@ -29,13 +29,13 @@
 #include "game/drive/spawn_handler.h"
 #include "game/drive/traffic_light.h"
 #include "game/frontend/load_next_scene.h"
-#include "game/frontend/vehicle_selection.h"
 #include "game/frontend/scene_names.h"
+#include "game/frontend/vehicle_selection.h"
 #include "game/progress/database_manager.h"
-#include "game/rewards/data_gp.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
 #include "game/progress/sound_manager.h"
+#include "game/rewards/data_gp.h"
 #include "packages/analytics/analytics.h"
 #include "packages/pedestrians/character_motor.h"
 #include "packages/pedestrians/destroy_game_object.h"
@@ -124,7 +124,8 @@ void GamePlayScript::Awake() {
     else
       SignaleCrossed();
   });
-  Data_GP::SetRewardHandler(5, [this] { DoubleReward(); }, this);
+  Data_GP::SetRewardHandler(
+      5, [this] { DoubleReward(); }, this);
   RegisterConditionRewards();
   if (Pedestrians* people = engine().Get<Pedestrians>())
     killed_ = people->onCustomerKilled.Subscribe([this](GameObject&) { ResetVehicleOnDieCustomer(); });
@@ -417,12 +418,16 @@ void GamePlayScript::LevelComplete() {
   if (Analytics* analytics = engine().Get<Analytics>()) analytics->ProgressionComplete("Mode CareerMode", environment);
   if (DoubleRewardBtn) DoubleRewardBtn->interactable = true;
   Show(FairObject, false);
-  // A mission's drop-offs before its last show how many are done instead; all still pay.
-  if (!levelRun || levelRun->ShowResultScreen()) Show(levelcompleteScreen, true);
   SetLabel(LevelCompleteCoinsText, std::to_string(TotalFair.get()));
   SetLabel(DistanceTraveledText, std::to_string(TotalDistanceFromFinalPoint.get()));
   crashedCount = 0;
   SetLabel(LevelCompleteTotalCoinsText, std::to_string(TotalFair.get()));
+  const auto& thanks = GameConstants::completeTour;
+  SetLabel(completeTourText,
+           std::string(thanks[static_cast<size_t>(engine().random().Range(0, static_cast<int>(thanks.size())))]));
+  // A mission's drop-offs before its last show how many are done instead (all still pay); its
+  // last one closes the screen with the mission's own line.
+  if (!levelRun || levelRun->ShowResultScreen()) Show(levelcompleteScreen, true);
 
   Preferences* prefs = Prefs(engine());
   const int xp = engine().random().Range(100, TotalDistanceFromFinalPoint.get());

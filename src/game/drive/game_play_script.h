@@ -92,6 +92,7 @@ class GamePlayScript : public Component {
   std::vector<Sprite> smilies;  // 0 happy, 1 scared, 2 sad, 3 angry
   Ref<Text> LevelCompleteCoinsText, DistanceTraveledText, RideQualityText, XpText, LevelCompleteTotalCoinsText;
   Ref<Image> SmilieImg;
+  Ref<Text> completeTourText;  // one of the passengers' thank-you lines on the result screen
   Ref<Button> DoubleRewardBtn;
   int startTime = 0;
   Ref<GameObject> fuelNeedle;

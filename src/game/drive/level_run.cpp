@@ -286,7 +286,7 @@ void LevelRun::PassMission() {
   finished_ = true;
   if (missionClockText) missionClockText->gameObject().SetActive(false);
   HideDeliveredNotice();
-  SetLabel(completeTourText, "Mission complete! Every passenger got there in time.");
+  if (drive) SetLabel(drive->completeTourText, "Mission complete! Every passenger got there in time.");
   Raise(keys::UnlockedMission, mission_ + 1, kMissionCount);
   if (drive) drive->UnlockedMission = std::max(drive->UnlockedMission, std::min(mission_ + 1, kMissionCount));
 }
@@ -331,7 +331,7 @@ void LevelRun::PassDrivingTest() {
   SetLabel(drive->XpText, "0");
   SetLabel(drive->LevelCompleteTotalCoinsText, "0");
   if (drive->DoubleRewardBtn) drive->DoubleRewardBtn->interactable = false;
-  SetLabel(completeTourText, "Driving test passed! Every checkpoint, not a scratch.");
+  SetLabel(drive->completeTourText, "Driving test passed! Every checkpoint, not a scratch.");
   Show(drive->levelcompleteScreen, true);
 }
 

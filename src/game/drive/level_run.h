@@ -47,7 +47,6 @@ class LevelRun : public Component {
   Ref<Text> missionClockText;  // its object is shown while a mission runs
   Ref<GameObject> deliveredNotice;
   Ref<Text> deliveredText;
-  Ref<Text> completeTourText;  // the result screen's closing line, if the screen has one
   // A driving test's checkpoint: the stopping area and the glowing marker shown on it.
   Vec3 checkpointSize{3.4f, 3.0f, 9.0f};
   Template checkpointMarker;
@@ -60,8 +59,8 @@ class LevelRun : public Component {
   void RunMission(int level);
   void RunDrivingTest(int level);
 
-  // Asked by GamePlayScript.LevelComplete after a drop-off has paid: true when the result
-  // screen is to be shown (any trip outside a mission, and a mission's last drop-off).
+  // Asked by GamePlayScript.LevelComplete once a drop-off's labels are set: true when the
+  // result screen is to be shown (any trip outside a mission, and a mission's last drop-off).
   bool ShowResultScreen();
   // From the current checkpoint's volume: the taxi has held a stop in it.
   void CheckpointHeld(const LevelCheckpoint& checkpoint);

@@ -6,6 +6,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "game/drive/city_roots.h"
+#include "game/drive/client_requirement.h"
 #include "game/drive/customer_destination_target.h"
 #include "game/drive/draw_map_path.h"
 #include "game/drive/drive_report.h"
@@ -126,6 +127,12 @@ void SpawnHandler::SpawnFinalPosition() {
   if (drive) {
     if (drive->NewcurrentMode == NewGameMode::CareerMode)
       drive->StartTimer(static_cast<float>(engine().random().Range(kCareerTimerMin, kCareerTimerMax + 1)));
+    // The panel names the street the passenger asks for; each destination keeps its own.
+    if (ClientRequirement* wishes = GamePlayScript::clientRequirement.get().get()) {
+      const auto& places = GameConstants::placesNames;
+      wishes->destinationStreet =
+          std::string(places[static_cast<size_t>(destination.GetSiblingIndex()) % places.size()]);
+    }
     drive->ShowClientPanel();
   }
   GameObject* aim = destination.childCount() > 1 ? &destination.GetChild(1).gameObject() : CustomerFinalPosition.get();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,7 @@ class DriveControllerTest : public ::testing::Test {
     drive->DistanceTraveledText = &Label("distance");
     drive->XpText = &Label("xp");
     drive->LevelCompleteTotalCoinsText = &Label("total");
+    drive->completeTourText = &Label("thanks");
     drive->DoubleRewardBtn = &engine.CreateObject("double").AddComponent<Button>();
     taxi = &engine.CreateObject("Taxi");
     SpawnHandler::Selected_Taxi = Ref<GameObject>(taxi);
@@ -208,6 +210,9 @@ TEST_F(DriveControllerTest, CompletionPaysTheFareAndXpWithinTheTripDistance) {
   EXPECT_EQ(Coins(), 225);
   EXPECT_EQ(drive->LevelCompleteCoinsText->text, "225");
   EXPECT_EQ(drive->DistanceTraveledText->text, "150");
+  EXPECT_NE(std::find(GameConstants::completeTour.begin(), GameConstants::completeTour.end(), drive->completeTourText->text),
+            GameConstants::completeTour.end())
+      << drive->completeTourText->text;
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
   EXPECT_FALSE(drive->FairObject->activeSelf());
   ASSERT_FALSE(lines.empty());

@@ -53,7 +53,7 @@ class LevelRunTest : public DriveFixture {
   }
 
   // The drive starts with `mode` chosen (4 mission, 2 driving test) and `level` selected.
-  LevelRun& Run(int mode, int level, const Layout& layout) {
+  LevelRun& Run(int mode, int level, const Layout& layout, bool hud = true) {
     GameConstants::currentMode = mode;
     auto& roots = mode == LevelRun::kMissionMode ? spawner->missions : spawner->drivingTest;
     roots.resize(std::max<size_t>(roots.size(), level + 1));
@@ -63,13 +63,16 @@ class LevelRunTest : public DriveFixture {
     {
       Engine::ConstructionScope scope(engine);
       run = &drive->gameObject().AddComponent<LevelRun>();
+    }
+    if (hud) {
+      Engine::ConstructionScope scope(engine);
+      drive->completeTourText = &engine.CreateObject("CompleteTour").AddComponent<Text>();
       GameObject& clock = engine.CreateObject("MissionClock");
       clock.SetActive(false);
       run->missionClockText = &clock.AddComponent<Text>();
       run->deliveredNotice = &engine.CreateObject("DeliveredNotice");
       run->deliveredNotice->SetActive(false);
       run->deliveredText = &engine.CreateObject("DeliveredText", run->deliveredNotice.get()).AddComponent<Text>();
-      run->completeTourText = &engine.CreateObject("CompleteTour").AddComponent<Text>();
     }
     Frames(1);
     drive->OK_ButtonPressed();  // the objective read
@@ -173,6 +176,7 @@ TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext)
 
   Deliver(1);
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
+  EXPECT_EQ(drive->completeTourText->text, "Mission complete! Every passenger got there in time.");
   EXPECT_EQ(prefs.GetInt(keys::UnlockedMission, 1), 2);
   EXPECT_FALSE(run->missionClockText->gameObject().activeSelf());
   EXPECT_TRUE(run->finished());
@@ -198,6 +202,21 @@ TEST_P(MissionUnlockTest, APassRaisesTheUnlockedMissionToTheNextButNeverLowersIt
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionUnlockTest,
                          ::testing::Values(UnlockCase{2, 2, 3}, UnlockCase{1, 4, 4}, UnlockCase{5, 5, 5}));
+
+TEST_F(LevelRunTest, AMissionWithoutItsHudLogsEachMissingPartOnceAndStillRuns) {
+  Run(LevelRun::kMissionMode, 1, kMission, /*hud*/ false);
+  Deliver(0);
+  EXPECT_FALSE(drive->levelcompleteScreen->activeSelf());
+  Seconds(1.0f);
+  int clock = 0, notice = 0;
+  for (const auto& entry : engine.log().entries()) {
+    clock += entry.text == "LevelRun: no missionClockText";
+    notice += entry.text == "LevelRun: no deliveredNotice";
+  }
+  EXPECT_EQ(clock, 1);
+  EXPECT_EQ(notice, 1);
+  EXPECT_EQ(run->delivered(), 1);
+}
 
 TEST_F(LevelRunTest, TheMissionClockRunningOutFailsTheMission) {
   Run(LevelRun::kMissionMode, 1, kMission);
@@ -256,6 +275,7 @@ TEST_F(LevelRunTest, DrivingTestTakesHeldStopsInItsCheckpointsInOrder) {
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
   EXPECT_EQ(drive->LevelCompleteCoinsText->text, "0");
   EXPECT_EQ(drive->LevelCompleteTotalCoinsText->text, "0");
+  EXPECT_EQ(drive->completeTourText->text, "Driving test passed! Every checkpoint, not a scratch.");
   EXPECT_EQ(Coins(), coins);
   EXPECT_EQ(prefs.GetInt(keys::CustomerDrop), drops);
   EXPECT_FALSE(Reported("levelComplete")) << "no trip is counted";

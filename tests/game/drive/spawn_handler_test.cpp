@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "engine/scene/engine.h"
 #include "engine/ui/text.h"
+#include "game/drive/client_requirement.h"
 #include "game/drive/customer_destination_target.h"
 #include "game/drive/drive_report.h"
 #include "game/drive/game_play_script.h"
@@ -114,8 +116,14 @@ TEST(SpawnerStarts, EachOfThreeStartPointsIsDrawnAboutEquallyOften) {
 TEST_F(SpawnerTest, ADestinationBetween123And124UnitsSeedsEverythingWith123) {
   Build(/*career*/ 1);
   engine.RunFrames(1);
+  ClientRequirement& wishes = engine.CreateObject("passenger").AddComponent<ClientRequirement>();
+  GamePlayScript::clientRequirement = Ref<ClientRequirement>(&wishes);
   spawner->CustomerFinalPosition = &Destination(123.6f);
   spawner->SpawnFinalPosition();
+  // The passenger names a street of the town for the panel.
+  EXPECT_NE(std::find(GameConstants::placesNames.begin(), GameConstants::placesNames.end(), wishes.destinationStreet),
+            GameConstants::placesNames.end())
+      << wishes.destinationStreet;
   EXPECT_EQ(GamePlayScript::DistanceFromFinalPoint.get(), 123);
   EXPECT_EQ(GamePlayScript::TotalDistanceFromFinalPoint.get(), 123);
   EXPECT_EQ(GamePlayScript::TotalFair.get(), 123);

@@ -1,0 +1,71 @@
+// The drive on top of a city: what it brings, and where Restart and Home lead.
+#include <gtest/gtest.h>
+
+#include "content/scenes/scenes.h"
+#include "engine/audio/audio.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/ui_system.h"
+#include "game/drive/game_play_script.h"
+#include "game/drive/spawn_handler.h"
+#include "game/frontend/scene_names.h"
+#include "game/frontend/vehicle_selection.h"
+#include "support/game_services.h"
+
+namespace ks {
+namespace {
+
+struct DriveFlow : ::testing::Test {
+  Engine e;
+  Preferences& prefs = test::InstallPrefs(e);
+  DriveFlow() {
+    InstallAudio(e, /*headless=*/true);
+    InstallUi(e);
+    VehicleSelection::CurrentEnvName = std::string(scenes::CityNight);
+    VehicleSelection::nightenv = true;
+    RegisterScenes(e, {scenes::CityNight, nullptr});
+    e.scenes().LoadScene(0);
+    e.RunFrames(10);
+  }
+  std::vector<std::string> OpenScenes() {
+    std::vector<std::string> names;
+    for (int i = 0; i < e.scenes().sceneCount(); ++i) names.push_back(e.scenes().GetSceneAt(i).name());
+    return names;
+  }
+};
+
+TEST_F(DriveFlow, TheDriveBringsItsTaxiAndHudAndTheStartOverlayGoes) {
+  GamePlayScript* drive = GamePlayScript::_instance;
+  ASSERT_NE(drive, nullptr);
+  EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
+  ASSERT_NE(SpawnHandler::Selected_Taxi.get().get(), nullptr);
+  EXPECT_EQ(SpawnHandler::Selected_Taxi.get()->tag, "Player");
+  ASSERT_TRUE(drive->LoadingatStart);
+  EXPECT_TRUE(drive->LoadingatStart->activeSelf());
+  e.RunFrames(90);  // 1.3 s
+  EXPECT_FALSE(drive->LoadingatStart->activeSelf());
+  EXPECT_TRUE(drive->gpButtons->activeSelf());
+  EXPECT_FALSE(drive->levelcompleteScreen->activeSelf());
+}
+
+TEST_F(DriveFlow, RestartReloadsTheSameCityAndHomeGoesToTheMenu) {
+  GamePlayScript* first = GamePlayScript::_instance;
+  ASSERT_NE(first, nullptr);
+  first->Pause();
+  first->Restart();
+  EXPECT_TRUE(first->loading->activeSelf());
+  EXPECT_EQ(e.time().timeScale, 1.0f);
+  e.RunFrames(20);
+  EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
+  GamePlayScript* second = GamePlayScript::_instance;
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+
+  second->Home();
+  e.RunFrames(20);
+  EXPECT_EQ(OpenScenes(), std::vector<std::string>{scenes::HomeMenu});
+  EXPECT_EQ(GamePlayScript::_instance.get(), nullptr);
+}
+
+}  // namespace
+}  // namespace ks
