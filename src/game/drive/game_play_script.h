@@ -107,7 +107,7 @@ class GamePlayScript : public Component {
   Ref<GameObject> DamageArrow;
   int customerPickCount = 0;
   std::map<std::string, int> param;  // analytics parameters of "LevelComp"
-  float waitObj = 1.0f;  // the play-time account's one-second wait
+  float waitObj = 1.0f;              // the play-time account's one-second wait
   int gameTime = 0, thisTime = 0;
   Ref<LineRenderer> line;  // the route line the route drawer draws into
   // The mission or driving test of this drive, if any: it decides whether a drop-off shows the

@@ -240,7 +240,7 @@ void LevelRun::TickClock() {
 
 void LevelRun::ShowClock() {
   if (!Have(missionClockText.get(), "missionClockText")) return;
-  missionClockText->text = MinuteSeconds(clockLeft_);
+  missionClockText->text = "Mission " + MinuteSeconds(clockLeft_);  // told apart from the ride timer
   missionClockText->gameObject().SetActive(true);
 }
 

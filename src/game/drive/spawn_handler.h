@@ -24,8 +24,8 @@ class SpawnHandler : public Component {
   Ref<GameObject> CustomerFinalPosition;
   Ref<GameObject> customerSpawnPoints;
   Ref<GameObject> taxiSpawnPoints;
-  std::vector<Template> characters;  // passenger templates
-  Template spawnCube;                // the destination marker
+  std::vector<Template> characters;          // passenger templates
+  Template spawnCube;                        // the destination marker
   std::vector<Ref<GameObject>> missions;     // entry 0 not used
   std::vector<Ref<GameObject>> drivingTest;  // entry 0 not used
   std::vector<Template> all_Taxis;

@@ -133,7 +133,7 @@ const Layout kTest{Vec3(0.0f), {}, {Vec3(0.0f, 0.0f, 30.0f), Vec3(0.0f, 0.0f, 60
 TEST_F(LevelRunTest, MissionLaysOutItsOwnPassengersAndClockWithTheCitysSpawningOff) {
   Run(LevelRun::kMissionMode, 1, kMission);
   EXPECT_EQ(run->mission(), 1);
-  EXPECT_EQ(run->missionClockText->text, "2 : 40");
+  EXPECT_EQ(run->missionClockText->text, "Mission 2 : 40");
   EXPECT_TRUE(run->missionClockText->gameObject().activeSelf());
   ASSERT_EQ(run->missionPassengers().size(), 2u);
   for (int i = 0; i < 2; ++i) {
@@ -145,7 +145,7 @@ TEST_F(LevelRunTest, MissionLaysOutItsOwnPassengersAndClockWithTheCitysSpawningO
   EXPECT_FALSE(pointsVolume->activeSelf());
   Seconds(2.5f);
   EXPECT_FALSE(drive->PickPoints->activeSelf());
-  EXPECT_EQ(run->missionClockText->text, "2 : 37");
+  EXPECT_EQ(run->missionClockText->text, "Mission 2 : 37");
 }
 
 TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext) {
@@ -222,7 +222,7 @@ TEST_F(LevelRunTest, TheMissionClockRunningOutFailsTheMission) {
   Run(LevelRun::kMissionMode, 1, kMission);
   Seconds(159.9f);
   EXPECT_FALSE(run->finished());
-  EXPECT_EQ(run->missionClockText->text, "0 : 00");
+  EXPECT_EQ(run->missionClockText->text, "Mission 0 : 00");
   Seconds(0.2f);
   EXPECT_TRUE(run->finished());
   Seconds(1.1f);
