@@ -15,6 +15,8 @@ const char* UsageText() {
          "  --scene NAME                  start in this scene (for example CityDay) instead of the first\n"
          "  --seed N                      seed of the one random generator (default: from the clock)\n"
          "  --frames N                    quit after N frames\n"
+         "  --autopilot                   the game plays itself: menus, pick-ups, routes, drop-offs\n"
+         "  --trips N                     with --autopilot: quit after N completed trips\n"
          "  --report FILE                 one JSON object per line, flushed as written\n"
          "  --screenshot FILE             write a PNG of the last frame before quitting (windowed only)\n"
          "  --mode free|career|mission:N|test:N, --vehicle I\n"
@@ -95,6 +97,12 @@ std::variant<RunOptions, UsageError> ParseRunOptions(const std::vector<std::stri
       int64_t frames = 0;
       if (!value(v) || !ParseNumber(v, frames) || frames < 0) return UsageError{"--frames needs a number of frames"};
       o.frames = frames;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--trips") {
+      int trips = 0;
+      if (!value(v) || !ParseNumber(v, trips) || trips < 1) return UsageError{"--trips needs a number of trips"};
+      o.trips = trips;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot) || o.screenshot.empty()) return UsageError{"--screenshot needs a file name"};
     } else if (a == "--report") {
@@ -113,6 +121,7 @@ std::variant<RunOptions, UsageError> ParseRunOptions(const std::vector<std::stri
       return UsageError{"unknown option " + a};
     }
   }
+  if (o.trips && !o.autopilot) return UsageError{"--trips goes with --autopilot"};
   if (o.headless && o.fullscreen.value_or(false)) return UsageError{"--headless has no window to show full screen"};
   if (o.headless && !o.screenshot.empty()) return UsageError{"--headless draws nothing to take a screenshot of"};
   return o;

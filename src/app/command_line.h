@@ -31,6 +31,8 @@ struct RunOptions {
   std::string report;                // --report FILE: the drive's events, one JSON object a line
   std::optional<DriveChoice> drive;  // --mode
   std::optional<int> vehicle;        // --vehicle I
+  bool autopilot = false;            // --autopilot: the game plays itself
+  std::optional<int> trips;          // --trips N (with --autopilot): quit after N completed trips
 };
 
 struct UsageError {

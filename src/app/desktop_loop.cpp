@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 
+#include "app/autopilot/autopilot.h"
 #include "app/frame_loops.h"
 #include "app/stop_signals.h"
 #include "engine/platform/application.h"
@@ -28,7 +29,7 @@ struct WindowInUse {
 
 }  // namespace
 
-bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* error) {
+bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* error, autopilot::Autopilot* autopilot) {
   WindowOptions windowOptions;
   windowOptions.width = options.width;
   windowOptions.height = options.height;
@@ -61,14 +62,21 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
     }
     if (auto* app = engine.Get<Application>()) app->SetScreenSize(window.drawableWidth(), window.drawableHeight());
 
+    // Attract mode: once the player takes over (or the run is done) the autopilot stays out.
+    bool autopilotDone = false;
+    if (autopilot && !autopilot->finished()) {
+      autopilot->Tick();
+      autopilotDone = autopilot->finished() && !autopilot->handedOver();
+    }
     const auto now = Clock::now();
     engine.Step(std::chrono::duration<double>(now - last).count());  // the Render phase draws
     last = now;
 
     const bool lastFrame =
-        engine.quitRequested() || StopSignalled() || (options.frames && frame + 1 >= *options.frames);
+        engine.quitRequested() || StopSignalled() || autopilotDone || (options.frames && frame + 1 >= *options.frames);
     if (lastFrame && !options.screenshot.empty() && !window.SaveScreenshot(options.screenshot, error)) return false;
     window.Swap();
+    if (autopilotDone) break;
   }
   return true;
 }

@@ -26,7 +26,10 @@ std::optional<std::string> CheckLevel(const char* what, int level, int count, in
 
 }  // namespace
 
-bool StartsDrive(const RunOptions& options) { return options.drive.has_value() || options.vehicle.has_value(); }
+// The autopilot plays a drive as if the menus had chosen one.
+bool StartsDrive(const RunOptions& options) {
+  return options.drive.has_value() || options.vehicle.has_value() || options.autopilot;
+}
 
 std::string DriveScene(const RunOptions& options) { return options.scene.empty() ? scenes::CityDay : options.scene; }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/autopilot/autopilot.h"
 #include "app/drive_start.h"
 #include "app/exit_status.h"
 #include "app/frame_loops.h"
@@ -88,13 +89,21 @@ int RunGame(const RunOptions& options) {
   engine.scenes().LoadScene(0);
 
   InstallStopSignals();
+  std::unique_ptr<autopilot::Autopilot> pilot;
+  if (options.autopilot) {
+    autopilot::Autopilot::Options o;
+    o.trips = options.trips.value_or(0);
+    o.handOver = !options.headless;  // in a window it is the attract mode a player can take over
+    pilot = std::make_unique<autopilot::Autopilot>(engine, o);
+  }
   if (options.headless) {
-    RunHeadlessLoop(engine, options);
-  } else if (!RunDesktopLoop(engine, options, &reason)) {
+    RunHeadlessLoop(engine, options, pilot.get());
+  } else if (!RunDesktopLoop(engine, options, &reason, pilot.get())) {
     engine.Shutdown();
     return Fail(reason);
   }
   engine.Shutdown();
+  if (pilot && !pilot->failure().empty()) return Fail(pilot->failure());
   return kExitOk;
 }
 

@@ -44,6 +44,17 @@ TEST(CommandLine, ReadsADriveStart) {
   }
 }
 
+TEST(CommandLine, ReadsAnAutopilotRun) {
+  const auto parsed = ParseRunOptions({"--headless", "--autopilot", "--trips", "3", "--mode", "career"});
+  ASSERT_TRUE(std::holds_alternative<RunOptions>(parsed));
+  const RunOptions& o = std::get<RunOptions>(parsed);
+  EXPECT_TRUE(o.autopilot);
+  EXPECT_EQ(o.trips, 3);
+  const auto endless = ParseRunOptions({"--autopilot"});
+  ASSERT_TRUE(std::holds_alternative<RunOptions>(endless));
+  EXPECT_FALSE(std::get<RunOptions>(endless).trips.has_value());
+}
+
 TEST(CommandLine, RefusesBadUsage) {
   const std::vector<std::vector<std::string>> bad = {
       {"--frames"},
@@ -68,6 +79,10 @@ TEST(CommandLine, RefusesBadUsage) {
       {"--vehicle", "-1"},
       {"--vehicle", "two"},
       {"--report"},
+      {"--trips", "3"},
+      {"--autopilot", "--trips"},
+      {"--autopilot", "--trips", "0"},
+      {"--autopilot", "--trips", "x"},
   };
   for (const auto& args : bad) {
     EXPECT_TRUE(std::holds_alternative<UsageError>(ParseRunOptions(args))) << ::testing::PrintToString(args);

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/city/city_layout.h"
+#include "content/city_scene/city_map_layer.h"
+#include "content/city_scene/city_markers.h"
 #include "content/city_scene/city_scene.h"
 #include "content/city_scene/city_volume.h"
 #include "engine/physics/mesh_collider.h"
@@ -77,6 +79,10 @@ CityRoots& PublishCityRoots(const CityLayout& city, CityScene& scene, const City
     }
   }
 
+  AddZonePaths(city, scene.volumes);
+  AddStationSigns(scene.volumes, holder);
+  BuildCityMapLayer(city, holder);
+
   GameObject& starts = e.CreateObject("taxiSpawnPoints", &holder);
   for (size_t i = 0; i < city.taxiStarts.size(); ++i)
     PoseObject(e, "Start " + std::to_string(i + 1), city.taxiStarts[i], &starts);
@@ -84,7 +90,7 @@ CityRoots& PublishCityRoots(const CityLayout& city, CityScene& scene, const City
 
   GameObject& picks = e.CreateObject("PickPoints", &holder);
   for (size_t i = 0; i < city.pickPoints.size(); ++i)
-    PoseObject(e, "Pick " + std::to_string(i + 1), city.pickPoints[i], &picks);
+    AddPickBeacon(PoseObject(e, "Pick " + std::to_string(i + 1), city.pickPoints[i], &picks));
   picks.SetActive(false);  // the drive shows them in a career drive
   roots.PickPoints = &picks;
 

@@ -67,6 +67,8 @@ struct Watch {
     const Pedestrians* people = engine.Get<Pedestrians>();
     if (!people) return;
     for (const PedestrianMovement* walker : people->walking()) {
+      // Someone waiting at the kerb for their green lets the traffic go by first.
+      if (walker->mood() == PedestrianMovement::Mood::Waiting) continue;
       const Vec3 at = walker->transform().position();
       const Vec2 p(at.x, at.z);
       for (size_t c = 0; c < city.crossings.size(); ++c) {

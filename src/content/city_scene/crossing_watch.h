@@ -1,6 +1,7 @@
 #pragma once
 // Who is on the town's zebra crossings: the traffic asks before it drives over one, and gives
-// way while someone walks on it or is about to step onto it (within a stride of its edge).
+// way while someone walks on it or is about to step onto it (within a stride of its edge), but
+// not to someone who stands waiting there for their green.
 // Answers are worked out once a frame for every crossing.
 #include <functional>
 

@@ -66,6 +66,12 @@ TrafficNetwork TrafficFromCity(const CityLayout& city) {
     for (const SignalHead& h : j.heads)
       for (int lane : h.incomingLanes) net.lanes[lane].stopLine = net.lanes[lane].path.Project(h.stopLineA);
   }
+  // The stand-alone heads over the avenues: signal k is the layout's signal head k.
+  net.signalCount = static_cast<int>(city.signalHeads.size());
+  for (size_t k = 0; k < city.signalHeads.size(); ++k)
+    for (int lane : city.signalHeads[k].incomingLanes)
+      net.lanes[lane].signals.push_back(
+          {static_cast<int>(k), net.lanes[lane].path.Project(city.signalHeads[k].stopLineA)});
   net.Finish();
   return net;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/hud/hud_art.h"
+#include "content/hud/hud_minimap.h"
 #include "content/hud/hud_parts.h"
 #include "content/hud/modal_screen.h"
 #include "engine/scene/engine.h"
@@ -58,6 +59,7 @@ DriveHud BuildDriveHud(Engine& engine) {
   hud::BuildControls(kit, canvas, hud);
   hud::BuildTripDisplays(kit, canvas, hud);
   hud::BuildPanels(kit, canvas, hud);
+  hud::BuildMinimap(kit, canvas, hud);
   hud::BuildScreens(kit, canvas, hud);
   hud::BuildOverlays(kit, canvas, hud);
   MakeModal(hud);

@@ -27,6 +27,9 @@ class PauseScript;
 class SetControls;
 class Slider;
 class Text;
+namespace minimap {
+class MinimapImage;
+}  // namespace minimap
 namespace vehicle {
 class MobileButtons;
 class OnScreenPedal;
@@ -109,6 +112,12 @@ struct DriveHud {
   Ref<Button> repairOnCoinsButton, repairVideoButton, repairCloseButton, upToDateCloseButton;
   Ref<Button> storeCloseButton;
   Ref<Button> qualityUpButton, qualityDownButton, nextControlsButton, previousControlsButton;
+
+  // The minimap panel (its image shows the minimap camera's texture) and the whole-map view,
+  // hidden at first, with its close button
+  Ref<GameObject> minimapPanel, mapView;
+  Ref<minimap::MinimapImage> minimapImage;
+  Ref<Button> mapCloseButton;
 };
 
 DriveHud BuildDriveHud(Engine& engine);

@@ -4,6 +4,7 @@
 #include "content/city/city_map.h"
 #include "content/city_scene/city_roots_builder.h"
 #include "content/city_scene/city_scene.h"
+#include "content/city_scene/crossing_lights.h"
 #include "content/city_scene/crossing_watch.h"
 #include "content/city_scene/traffic_car_looks.h"
 #include "content/city_scene/traffic_from_city.h"
@@ -19,6 +20,7 @@
 #include "game/frontend/load_next_scene.h"
 #include "game/progress/sound_manager.h"
 #include "packages/pedestrians/pedestrian_spawner.h"
+#include "packages/pedestrians/pedestrians.h"
 #include "packages/pedestrians/walker.h"
 #include "packages/traffic/traffic_spawner.h"
 #include "packages/traffic/traffic_system.h"
@@ -94,6 +96,8 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   GameObject& signals = engine.CreateObject("Signals", &traffic);
   signals.SetActive(false);
   BuildTrafficLights(system, TownLayout(), signals);
+  BuildSignalHeads(system, TownLayout(), signals);
+  InstallPedestrians(engine).mayCross = CrossingLights(system, TownLayout());  // people wait for their green
   traffic.AddComponent<TrafficSpawner>();
   GameObject& walkers = engine.CreateObject("Walkers", &env);
   auto& people = walkers.AddComponent<PedestrianSpawner>();

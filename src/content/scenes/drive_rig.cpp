@@ -6,6 +6,7 @@
 #include "engine/scene/engine.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/spawn_handler.h"
+#include "game/drive/vehicle_camera_controller.h"
 #include "game/frontend/controls_type.h"
 #include "packages/vehicle/chase_camera.h"
 #include "packages/vehicle/mobile_buttons.h"
@@ -21,6 +22,7 @@ void DriveRig::Bind(GameObject& taxi) {
       chase->target = &taxi;
       chase->Snap();
     }
+    if (auto* follow = drive->Cam->GetComponent<VehicleCameraController>()) follow->Follow(taxi);
   }
   if (mobileButtons) mobileButtons->controller = controller;
   if (dashboard) dashboard->controller = controller;

@@ -1,7 +1,7 @@
 #pragma once
 // The drive's glue that an editor would have set on the scene: once the spawner has made the
-// taxi, the chase camera follows it and the on-screen controls drive it; the pause and horn
-// keys (keyboard and pad) reach the drive controller.
+// taxi (at the start, or a new one later), the drive's camera follows it and the on-screen
+// controls drive it; the pause and horn keys (keyboard and pad) reach the drive controller.
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 

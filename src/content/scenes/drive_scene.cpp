@@ -1,8 +1,12 @@
 #include "content/scenes/drive_scene.h"
 
 #include "content/hud/drive_hud.h"
+#include "content/hud/drive_hud_handles.h"
+#include "content/scenes/drive_camera.h"
 #include "content/scenes/drive_hud_wiring.h"
+#include "content/scenes/drive_map.h"
 #include "content/scenes/drive_rig.h"
+#include "content/taxis/rim_templates.h"
 #include "content/templates/checkpoint_marker.h"
 #include "content/templates/destination_marker.h"
 #include "content/templates/passenger_template.h"
@@ -36,19 +40,7 @@ LineRenderer& RouteLine(Engine& engine) {
   return line;
 }
 
-GameObject& DriveCamera(Engine& engine) {
-  GameObject& cam = engine.CreateObject("Drive Camera");
-  cam.tag = "MainCamera";
-  cam.AddComponent<Camera>().farClipPlane = 1200.0f;
-  auto& chase = cam.AddComponent<vehicle::ChaseCamera>();
-  // Low behind the taxi, looking just past it, so the taxi sits above the dashboard.
-  chase.distance = 6.8f;
-  chase.height = 2.6f;
-  chase.lookHeight = 0.3f;
-  chase.lookAhead = 1.0f;
-  cam.AddComponent<AudioListener>();
-  return cam;
-}
+GameObject& DriveCamera(Engine& engine) { return BuildDriveCamera(engine); }
 
 }  // namespace
 
@@ -57,6 +49,7 @@ void BuildDriveScene(Engine& engine) {
   GamePlayScript& drive = root.AddComponent<GamePlayScript>();
   TimerScript& timer = root.AddComponent<TimerScript>();
   drive.line = &RouteLine(engine);
+  drive.rimsPrefabs = RimTemplates();  // the garage sells from the same list
   drive.Cam = &DriveCamera(engine);
   LevelRun& levels = root.AddComponent<LevelRun>();
   levels.checkpointMarker = CheckpointMarkerTemplate();
@@ -78,7 +71,10 @@ void BuildDriveScene(Engine& engine) {
   DriveRig& rig = engine.CreateObject("DriveRig").AddComponent<DriveRig>();
 
   const DriveHud hud = BuildDriveHud(engine);
+  BuildDriveMap(engine, drive, hud);
   WireDriveHud(drive, timer, hud);
+  if (drive.Cam) WireDriveCamera(*drive.Cam, hud);
+  root.AddComponent<DriveHudHandles>().hud = hud;
   levels.missionClockText = hud.missionClockText;
   levels.deliveredNotice = hud.deliveredNotice;
   levels.deliveredText = hud.deliveredText;

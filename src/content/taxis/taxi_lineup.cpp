@@ -15,21 +15,22 @@ namespace {
 struct Entry {
   std::string_view displayName, preset, vehicleType;
   int price;
+  std::string_view fileName;
 };
 
 constexpr std::array<Entry, kTaxiCount> kEntries = {{
-    {"Hatchback Cab", "hatchback", "Hatchback", 0},
-    {"City Saloon", "city_cab", "Saloon", 1500},
-    {"Estate Cab", "estate", "Estate", 2500},
-    {"People Carrier", "van", "Minivan", 4000},
-    {"Classic Cab", "classic_cab", "Classic cab", 5500},
-    {"Town SUV", "suv", "SUV", 7500},
-    {"Limousine", "limousine", "Limousine", 9000},
-    {"Luxury Saloon", "luxury_saloon", "Luxury saloon", 11500},
-    {"Sports Coupe", "sports_car", "Sports coupe", 14000},
-    {"Electric", "electric", "Electric", 16500},
-    {"Executive Van", "executive_van", "Executive van", 20000},
-    {"Stretch Limousine", "stretch_limousine", "Stretch limousine", 25000},
+    {"Hatchback Cab", "hatchback", "Hatchback", 0, "Vehicle0.dat"},
+    {"City Saloon", "city_cab", "Saloon", 1500, "Vehicle1.dat"},
+    {"Estate Cab", "estate", "Estate", 2500, "Vehicle2.dat"},
+    {"People Carrier", "van", "Minivan", 4000, "Vehicle3.dat"},
+    {"Classic Cab", "classic_cab", "Classic cab", 5500, "Vehicle4.dat"},
+    {"Town SUV", "suv", "SUV", 7500, "Vehicle5.dat"},
+    {"Limousine", "limousine", "Limousine", 9000, "Vehicle6.dat"},
+    {"Luxury Saloon", "luxury_saloon", "Luxury saloon", 11500, "Vehicle7.dat"},
+    {"Sports Coupe", "sports_car", "Sports coupe", 14000, "Vehicle8.dat"},
+    {"Electric", "electric", "Electric", 16500, "Vehicle9.dat"},
+    {"Executive Van", "executive_van", "Executive van", 20000, "Vehicle10.dat"},
+    {"Stretch Limousine", "stretch_limousine", "Stretch limousine", 25000, "Vehicle11.dat"},
 }};
 
 // Peak of torque × speed over the curve, sampled finely: with straight lines between the
@@ -57,6 +58,7 @@ TaxiInfo Make(const Entry& e, bool vip, Log& log) {
   info.displayName = e.displayName;
   info.preset = e.preset;
   info.price = e.price;
+  info.fileName = e.fileName;
   info.vip = vip;
   const float kw = PeakPowerKw(t);
   info.specs.VehicleType = std::string(e.vehicleType);

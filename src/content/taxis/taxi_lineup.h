@@ -25,6 +25,9 @@ struct TaxiInfo {
   std::string_view displayName;
   std::string_view preset;  // the tuning preset (content/vehicles)
   int price = 0;            // coins
+  // The vehicle's customization record in the data directory; the garage's and the drive's
+  // holders of this vehicle both use it, and no two vehicles share one.
+  std::string_view fileName;
   bool vip = false;
   VehicleSpecs specs;
   // The five labels of the garage's figures bar, in the order of `VehicleSpecs`:

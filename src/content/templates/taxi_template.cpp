@@ -5,6 +5,7 @@
 #include "content/city_scene/city_layers.h"
 #include "content/taxis/taxi_body.h"
 #include "content/taxis/taxi_lineup.h"
+#include "content/taxis/taxi_plates.h"
 #include "content/templates/target_arrow.h"
 #include "engine/input/input.h"
 #include "engine/nav/nav_mesh_obstacle.h"
@@ -12,12 +13,15 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/world_text.h"
 #include "engine/scene/engine.h"
 #include "game/drive/car_points.h"
 #include "game/drive/draw_map_path.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/points_controller.h"
 #include "game/drive/status_in_game.h"
+#include "game/drive/vehicle_info_gameplay.h"
+#include "game/drive/vehicle_view_config.h"
 #include "game/frontend/vehicle_selection.h"
 #include "packages/vehicle/device_input/vehicle_device_input.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -31,6 +35,10 @@ namespace {
 constexpr Vec3 kSpawnVolumeSize{46.0f, 8.0f, 110.0f};
 constexpr Vec3 kSpawnVolumeCenter{0.0f, 2.0f, 30.0f};
 constexpr Vec3 kDoorVolumeSize{1.2f, 2.0f, 1.2f};
+// The chase camera's height over the body builder's, and the height over the taxi's origin it
+// looks at: below the roof point it follows, so the whole body stands clear of the dashboard.
+constexpr float kViewLift = 0.6f;
+constexpr float kViewLookHeight = 0.0f;
 
 MeshPtr FlatPatch(Vec2 size, Vec4 color) {
   MeshBuilder b;
@@ -46,6 +54,18 @@ MeshPtr ArrowMesh() {
   return b.Build();
 }
 
+// The following camera's view of this taxi: it follows the roof point, as far back as the body
+// builder's distance for its size, a little higher than the builder's height.
+void AddViewConfig(GameObject& root, const TaxiParts& parts) {
+  auto& view = root.AddComponent<VehicleViewConfig>();
+  view.Com = &parts.com->gameObject();
+  view.FixedPos = &parts.fixedPos->gameObject();
+  const float comHeight = parts.com->localPosition().y;
+  view.viewDistance = parts.cameraDistance;
+  view.viewHeight = parts.cameraHeight - comHeight + kViewLift;
+  view.viewHeight_Ratio = (kViewLookHeight - comHeight) / view.viewHeight;
+}
+
 void BuildTaxi(GameObject& root, int index) {
   Engine& e = root.engine();
   TaxiParts parts = BuildTaxiInto(root, index);
@@ -53,6 +73,7 @@ void BuildTaxi(GameObject& root, int index) {
   if (Input* input = e.Get<Input>(); input && parts.controller) vehicle::ReadDevicesFrom(*input, *parts.controller);
   if (VehicleSelection::nightenv) SetHeadlights(parts, true);
   root.AddComponent<StatusInGame>();
+  AddViewConfig(root, parts);
 
   // Where the passenger walks to: a volume tagged "doorPos" naming the door it opens.
   GameObject& doorPos = parts.doorPosition->gameObject();
@@ -106,6 +127,15 @@ void BuildTaxi(GameObject& root, int index) {
   handler.carpoints = &points;
   handler.navPlane = &patch;
   handler.Arrow = &arrow;
+
+  // The vehicle's record from the garage: its paint, the player's name and its rims.
+  auto& record = root.AddComponent<VehicleInfoGameplay>();
+  record.fileName = std::string(TaxiAt(parts.index).fileName);
+  for (Transform* anchor : parts.wheelAnchors) record.wheelTransforms.emplace_back(&anchor->gameObject());
+  record.F_text = parts.frontPlate->GetComponent<WorldText>();
+  record.R_text = parts.backPlate->GetComponent<WorldText>();
+  record.bodyMat = parts.body->GetComponent<MeshRenderer>()->material;
+  record.PlateMat = root.GetComponent<TaxiPlates>()->plateMaterial;
 }
 
 }  // namespace

@@ -97,9 +97,10 @@ std::vector<Control> DefaultControls() {
   c.push_back(Button("Submit", {B::Of(Key::Return), B::Of(Key::KeypadEnter), B::Of(PadButton::A)}));
   c.push_back(Button("Cancel", {B::Of(Key::Escape), B::Of(PadButton::B)}));
   c.push_back(Button("Map", {B::Of(Key::M), B::Of(PadButton::Back)}));
-  // Pointer motion in pixels reads about like Unity's mouse axes at a tenth.
-  c.push_back(Axis("Mouse X", {B::Of(PointerAxis::X), B::Of(PadAxis::RightX)}, 0.1f));
-  c.push_back(Axis("Mouse Y", {B::Of(PointerAxis::Y), B::Of(PadAxis::RightY)}, 0.1f));
+  // Pointer motion in pixels reads about like Unity's mouse axes at a tenth. Only a drag turns
+  // the cameras that look around with these, so a hovering mouse leaves the view alone.
+  c.push_back(Axis("Mouse X", {B::Of(PointerAxis::DragX), B::Of(PadAxis::RightX)}, 0.1f));
+  c.push_back(Axis("Mouse Y", {B::Of(PointerAxis::DragY), B::Of(PadAxis::RightY)}, 0.1f));
   c.push_back(Axis("Mouse ScrollWheel",
                    {B::Of(PointerAxis::Wheel), B::Of(PadAxis::RightTrigger), B::Of(PadAxis::LeftTrigger, kNeg)}, 0.1f));
   // Phones feed Tilt from the accelerometer as a virtual axis; on the desktop the pointer's

@@ -365,6 +365,13 @@ float Input::PadAxisValue(PadAxis a, float deadZone) const {
   return std::copysign((m - dz) / (1.0f - dz), v);
 }
 
+bool Input::pointerPressed() const {
+  if (GetPointer()) return true;
+  for (const ButtonLatch& b : mouseButtons_)
+    if (b.held) return true;
+  return false;
+}
+
 float Input::PointerValue(PointerAxis a) const {
   // Motion is the mouse's when it moved this frame, else the oldest finger's drag.
   const Vec2 delta = frameMouseMoved_ ? frameMouseDelta_ : (primary() ? primary()->delta : Vec2(0.0f));
@@ -375,6 +382,10 @@ float Input::PointerValue(PointerAxis a) const {
       return delta.x;
     case PointerAxis::Y:
       return -delta.y;
+    case PointerAxis::DragX:
+      return pointerPressed() ? delta.x : 0.0f;
+    case PointerAxis::DragY:
+      return pointerPressed() ? -delta.y : 0.0f;
     case PointerAxis::Wheel:
       return frameWheel_.y;
     // A pointer never seen, or gone out of the window, stands still in the middle: it must not

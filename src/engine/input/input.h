@@ -194,6 +194,7 @@ class Input : public Service, public PlatformEventSink {
 
   const Touch* primary() const { return frameTouches_.empty() ? nullptr : &frameTouches_.front(); }
   bool pointerKnown() const { return primary() || frameMouseInWindow_; }
+  bool pointerPressed() const;
   template <class E>
   static size_t Index(E e) {
     return static_cast<size_t>(e);

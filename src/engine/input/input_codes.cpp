@@ -29,7 +29,8 @@ constexpr std::array<std::string_view, kPadButtonCount> kPadButtonNames = {"A",
                                                                            "DPadRight"};
 constexpr std::array<std::string_view, kPadAxisCount> kPadAxisNames = {"LeftX",  "LeftY",       "RightX",
                                                                        "RightY", "LeftTrigger", "RightTrigger"};
-constexpr std::array<std::string_view, kPointerAxisCount> kPointerAxisNames = {"X", "Y", "Wheel", "OffsetX", "OffsetY"};
+constexpr std::array<std::string_view, kPointerAxisCount> kPointerAxisNames = {"X",       "Y",     "Wheel", "OffsetX",
+                                                                               "OffsetY", "DragX", "DragY"};
 
 template <class E, size_t N>
 std::optional<E> Find(const std::array<std::string_view, N>& names, std::string_view name) {

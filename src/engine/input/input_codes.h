@@ -51,7 +51,9 @@ inline constexpr size_t kPadAxisCount = static_cast<size_t>(PadAxis::Count);
 //   Wheel     the wheel's turn this frame in notches (+ away from the player), times pointerScale
 //   OffsetX/Y the pointer's offset from the window centre, -1 at one edge to +1 at the other
 //             (+Y up), times pointerScale and clamped to -1..1 (the desktop stand-in for tilt)
-enum class PointerAxis : uint8_t { X, Y, Wheel, OffsetX, OffsetY, Count };
+//   DragX/Y   the same motion as X, Y, but only while the pointer is pressed (a mouse button
+//             held, or a finger down): looking around on a drag, not on a hover
+enum class PointerAxis : uint8_t { X, Y, Wheel, OffsetX, OffsetY, DragX, DragY, Count };
 inline constexpr size_t kPointerAxisCount = static_cast<size_t>(PointerAxis::Count);
 
 // Names as the bindings file writes them; Parse* return nothing for an unknown name.

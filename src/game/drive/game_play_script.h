@@ -61,7 +61,7 @@ class GamePlayScript : public Component {
 
   // Scene references, in declared order
   Ref<GameObject> TrafficData;
-  std::vector<Ref<GameObject>> rimsPrefabs;  // shown by the vehicle's rim display
+  std::vector<Template> rimsPrefabs;  // by rim index (a record's currentRim), in the garage's order
   int RimNumber = 0;
   NewGameMode NewcurrentMode = NewGameMode::FreeMode;
   Ref<GameObject> gpButtons, rccButtons;

@@ -8,7 +8,10 @@
 
 namespace ks {
 
-Animator* CharacterMotor::animator() const { return gameObject().GetComponentInChildren<Animator>(); }
+Animator* CharacterMotor::animator() {
+  if (!animator_) animator_ = gameObject().GetComponentInChildren<Animator>();
+  return animator_.get();
+}
 
 void CharacterMotor::OnEnable() { hasLast_ = false; }
 

@@ -3,6 +3,7 @@
 // sped up or slowed to the pace), back to "idle1" soon after it stops. Works for any mover (the
 // navigation agent, a script), as it measures the object's own motion.
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
 
 namespace ks {
@@ -21,7 +22,8 @@ class CharacterMotor : public Component {
   void Update() override;
 
  private:
-  Animator* animator() const;
+  Animator* animator();
+  Ref<Animator> animator_;  // found once: looking through the model every frame adds up in a crowd
   Vec3 last_{0.0f};
   bool hasLast_ = false;
   float speed_ = 0.0f;

@@ -66,13 +66,19 @@ bool PedestrianMovement::PickDestination() {
     if (!nav->SamplePosition(guess, 4.0f, a->areaMask, hit)) continue;
     NavPath path;
     if (!nav->CalculatePath(here, hit.position, a->areaMask, path) || path.status != NavPathStatus::Complete) continue;
-    if (!a->SetDestination(hit.position)) continue;
-    a->isStopped = false;
-    mood_ = Mood::Walking;
-    walkingSince_ = engine().time().time;
-    return true;
+    if (WalkTo(hit.position)) return true;
   }
   return false;
+}
+
+bool PedestrianMovement::WalkTo(Vec3 destination) {
+  NavMeshAgent* a = agent();
+  if (!a || !a->isOnNavMesh() || !a->SetDestination(destination)) return false;
+  a->isStopped = false;
+  a->speed = baseSpeed_ > 0.0f ? baseSpeed_ : a->speed;
+  mood_ = Mood::Walking;
+  walkingSince_ = engine().time().time;
+  return true;
 }
 
 bool PedestrianMovement::WatchForVehicle(float dt) {
@@ -151,10 +157,41 @@ void PedestrianMovement::Update() {
         Pause();
       else if (now - walkingSince_ > 60.0)
         Pause();  // stuck behind someone: think again
+      else
+        WaitIfTold(*a, now);
+      break;
+    case Mood::Waiting:
+      WaitOn(*a, now);
       break;
     case Mood::Sidestepping:
       if (now >= until_ || (!a->pathPending() && a->remainingDistance() < 0.3f)) Pause();
       break;
+  }
+}
+
+void PedestrianMovement::WaitIfTold(NavMeshAgent& a, double now) {
+  const Pedestrians* world = engine().Get<Pedestrians>();
+  if (!world || !world->mayCross) return;
+  const Vec3 v = Flat(a.velocity());
+  const float speed = glm::length(v);
+  if (speed < 0.05f) return;
+  const Vec3 here = transform().position();
+  const Vec3 ahead = here + v * (lookAhead / speed);
+  if (world->mayCross(here, ahead)) return;
+  a.isStopped = true;
+  mood_ = Mood::Waiting;
+  waitingSince_ = now;
+  waitingFor_ = ahead;
+}
+
+void PedestrianMovement::WaitOn(NavMeshAgent& a, double now) {
+  const Pedestrians* world = engine().Get<Pedestrians>();
+  if (!world || !world->mayCross || world->mayCross(transform().position(), waitingFor_)) {
+    a.isStopped = false;
+    mood_ = Mood::Walking;
+    walkingSince_ += now - waitingSince_;  // waiting is not being stuck
+  } else if (now - waitingSince_ > maxWait) {
+    Pause();
   }
 }
 

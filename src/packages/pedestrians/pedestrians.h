@@ -6,6 +6,7 @@
 // The drive wires:   player            the taxi's object (SpawnHandler.Selected_Taxi)
 //                    playerSpeedKmh    VehicleController::speedKmh() of the taxi
 //                    onCustomerKilled  → GamePlayScript.ResetVehicleOnDieCustomer()
+// The town wires:    mayCross          its crossings' lights
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,10 @@ class Pedestrians : public Service {
   // A person carrying a PassengerRequirement was killed (raised once, in the frame of the hit;
   // the object is being destroyed).
   Event<GameObject&> onCustomerKilled;
+  // Asked while a person walks, of the ground just ahead: may they go on from `from` to `to`?
+  // The town answers no at the kerb of a zebra whose traffic has green, so people wait there
+  // until it says yes. Unset: always.
+  std::function<bool(Vec3 from, Vec3 to)> mayCross;
 
   Transform* playerTransform() const { return player ? &player->transform() : nullptr; }
 

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
+#include "packages/traffic/traffic_node.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/traffic/waypoint_mover.h"
 
@@ -90,7 +91,8 @@ float TrafficCar::AllowedSpeed() {
   if (!blockers_.empty()) limit(0.0f, Hold::Player);
 
   // A car that stands can always stop: whatever it drove on into is forgotten.
-  if (mover_->speed() < 0.1f) committedSegment_ = -1;
+  if (mover_->speed() < 0.1f) committedSegment_ = committedSignal_ = -1;
+  bool committedAhead = false;
   if (committedSegment_ >= 0 &&
       std::none_of(legs.begin(), legs.end(), [&](const WaypointMover::Leg& l) { return l.id == committedSegment_; }))
     committedSegment_ = -1;
@@ -136,6 +138,27 @@ float TrafficCar::AllowedSpeed() {
         limit(SpeedFor(offset + y.at - halfLength - stopMargin, 0.0f), Hold::Crossing);
     }
 
+    if (!net.IsLink(seg))
+      for (const TrafficSignalStop& stop : net.lanes[seg].signals) {
+        if (i == 0 && mine + halfLength > stop.at) continue;  // its front is over the line: drive on
+        if (stop.signal == committedSignal_) {
+          committedAhead = true;
+          continue;
+        }
+        const TrafficNode* node = system_->SignalNode(stop.signal);
+        const TrafficMode mode = node ? node->mode : TrafficMode::Go;
+        if (mode != TrafficMode::Stop && mode != TrafficMode::Wait) continue;
+        const float toLine = offset + stop.at - halfLength - stopMargin;
+        const float v = mover_->speed();
+        const float braking = mode == TrafficMode::Stop ? hardBraking : comfortBraking;
+        if (v * v / (2.0f * braking) <= toLine + 0.5f) {
+          limit(SpeedFor(toLine, 0.0f), Hold::Signal);
+        } else {
+          committedSignal_ = stop.signal;  // too close to stop: drive on through
+          committedAhead = true;
+        }
+      }
+
     if (!net.IsLink(seg) && net.lanes[seg].junction >= 0 && seg != committedSegment_) {
       const TrafficMode mode = system_->ModeAtEnd(seg);
       if (mode == TrafficMode::Stop || mode == TrafficMode::Wait) {
@@ -150,6 +173,7 @@ float TrafficCar::AllowedSpeed() {
     }
     offset += path.length();
   }
+  if (!committedAhead) committedSignal_ = -1;
   return allowed;
 }
 

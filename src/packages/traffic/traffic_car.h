@@ -1,7 +1,8 @@
 #pragma once
 // The computer's driver of one traffic car: keeps its waypoint mover's route stocked (a random
 // link at each lane end) and sets how fast it may go from what lies ahead along the route: the
-// car in front, a stop line whose node says Stop (or Wait while it can still stop), a crossing
+// car in front, a stop line whose node says Stop (or Wait while it can still stop), be it a
+// junction's or a stand-alone signal's along the lane, a crossing
 // with people on it, another car driving a link of the junction ahead that its own link crosses,
 // the next curve, and the player's car inside its forward sensing volume.
 #include <vector>
@@ -54,6 +55,7 @@ class TrafficCar : public Component {
   std::vector<Ref<Collider>> blockers_;
   bool committed_ = false;  // drove on into a yellow: no longer stops for this line
   int committedSegment_ = -1;
+  int committedSignal_ = -1;  // the same, for a stand-alone signal
 };
 
 }  // namespace ks

@@ -61,6 +61,8 @@ void TrafficNetwork::Finish() {
     lane.links.clear();
     lane.junction = lane.group = -1;
     if (lane.stopLine < 0.0f || lane.stopLine > lane.path.length()) lane.stopLine = lane.path.length();
+    std::sort(lane.signals.begin(), lane.signals.end(),
+              [](const TrafficSignalStop& a, const TrafficSignalStop& b) { return a.at < b.at; });
   }
   for (size_t k = 0; k < links.size(); ++k) {
     const int from = links[k].fromLane;
@@ -105,6 +107,9 @@ std::string TrafficNetwork::Check() const {
     if (lanes[i].path.points().size() < 2) return "lane " + std::to_string(i) + " has fewer than two points";
     if (lanes[i].links.empty()) return "lane " + std::to_string(i) + " leads nowhere";
     if (badYield(lanes[i].yields, lanes[i].path)) return "lane " + std::to_string(i) + " yields at a bad crossing";
+    for (const TrafficSignalStop& s : lanes[i].signals)
+      if (s.signal < 0 || s.signal >= signalCount || s.at < 0.0f || s.at > lanes[i].path.length())
+        return "lane " + std::to_string(i) + " stops at a bad signal";
   }
   for (size_t k = 0; k < links.size(); ++k) {
     const TrafficLink& l = links[k];

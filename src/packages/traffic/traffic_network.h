@@ -38,10 +38,18 @@ struct TrafficYield {
   float at = 0.0f;  // distance along the path where the crossing begins
 };
 
+// A signal standing over the lane away from any junction (a crossing's own lights): cars stop
+// before `at` while the signal's node says Stop, or Wait while they can still stop in comfort.
+struct TrafficSignalStop {
+  int signal = -1;
+  float at = 0.0f;  // distance along the lane of the stop line
+};
+
 struct TrafficLane {
   TrafficPath path;
   std::vector<TrafficYield> yields;
-  float stopLine = -1.0f;  // distance along where cars stop for the junction; below 0: the end
+  std::vector<TrafficSignalStop> signals;  // in order along the lane
+  float stopLine = -1.0f;                  // distance along where cars stop for the junction; below 0: the end
   // Filled by TrafficNetwork::Finish:
   std::vector<int> links;  // links leaving the lane's end
   int junction = -1;       // the signalled junction at its end, or −1
@@ -68,6 +76,7 @@ struct TrafficNetwork {
   std::vector<TrafficLink> links;
   std::vector<TrafficJunction> junctions;
   int crossingCount = 0;
+  int signalCount = 0;            // stand-alone signals; each gets a node of its own
   float conflictDistance = 2.5f;  // m between two link paths that cannot be driven at once
 
   // Joins lanes to their links and junction groups; call once after filling in the lists.

@@ -44,6 +44,13 @@ void TrafficSystem::SetNetwork(TrafficNetwork network) {
     }
     junctions_.push_back(&controller);
   }
+  signalNodes_.clear();
+  for (int k = 0; k < network_.signalCount; ++k) {
+    GameObject& no = engine().CreateObject("Signal node " + std::to_string(k), &gameObject());
+    auto& node = no.AddComponent<TrafficNode>();
+    node.signal = k;
+    signalNodes_.push_back(&node);
+  }
   occupancy_.assign(network_.segmentCount(), {});
   dirty_ = true;
 }
@@ -52,6 +59,10 @@ TrafficNode* TrafficSystem::NodeFor(int junction, int group) const {
   if (junction < 0 || junction >= static_cast<int>(nodes_.size())) return nullptr;
   const auto& groups = nodes_[junction];
   return group >= 0 && group < static_cast<int>(groups.size()) ? groups[group] : nullptr;
+}
+
+TrafficNode* TrafficSystem::SignalNode(int signal) const {
+  return signal >= 0 && signal < static_cast<int>(signalNodes_.size()) ? signalNodes_[signal] : nullptr;
 }
 
 TrafficMode TrafficSystem::ModeAtEnd(int lane) const {

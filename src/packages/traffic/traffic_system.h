@@ -1,8 +1,9 @@
 #pragma once
 // The traffic root ("TrafficData"): owns the network the cars drive, builds a junction object with
 // its controller and one node per approach group, spawns cars under itself, and keeps the cars'
-// places so each can see the one ahead. It also knows the player's car (junction lights and the
-// spawner measure distances from it) and asks a hook whether a crossing has people on it.
+// places so each can see the one ahead. Each stand-alone signal of the network gets a node too,
+// under this object; whatever runs that signal sets the node's mode. It also knows the player's car (junction lights
+// and the spawner measure distances from it) and asks a hook whether a crossing has people on it.
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -40,6 +41,8 @@ class TrafficSystem : public Component {
   const TrafficNetwork& network() const { return network_; }
   const std::vector<JunctionController*>& junctions() const { return junctions_; }
   TrafficNode* NodeFor(int junction, int group) const;
+  // The node of a stand-alone signal (TrafficNetwork::signalCount of them), or null.
+  TrafficNode* SignalNode(int signal) const;
   // The mode at the end of a lane: its node's, or Go where no signal stands.
   TrafficMode ModeAtEnd(int lane) const;
   bool CrossingOccupied(int crossing) const { return IsCrossingOccupied && IsCrossingOccupied(crossing); }
@@ -58,6 +61,7 @@ class TrafficSystem : public Component {
   TrafficNetwork network_;
   std::vector<JunctionController*> junctions_;
   std::vector<std::vector<TrafficNode*>> nodes_;
+  std::vector<TrafficNode*> signalNodes_;
   std::vector<TrafficCar*> cars_;
   std::vector<std::vector<std::pair<float, TrafficCar*>>> occupancy_;
   double builtAt_ = -1.0;

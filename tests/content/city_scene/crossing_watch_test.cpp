@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "content/city/city_layout.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/navigation.h"
+#include "engine/nav/test_city.h"
 #include "engine/scene/engine.h"
 #include "packages/pedestrians/pedestrian_movement.h"
 #include "packages/pedestrians/pedestrians.h"
+#include "packages/pedestrians/walker.h"
 
 namespace ks {
 namespace {
@@ -42,6 +46,43 @@ TEST(CrossingWatch, SomeoneOnTheStripesOrAStrideFromThemHoldsTheTraffic) {
   EXPECT_FALSE(occupied(0));
   EXPECT_FALSE(occupied(1));
   EXPECT_FALSE(occupied(-1));
+}
+
+// Someone waiting at the kerb for their green lets the traffic go first: it is the traffic's green.
+TEST(CrossingWatch, SomeoneWaitingAtTheKerbForTheirGreenDoesNotHoldTheTraffic) {
+  Engine engine;
+  const test::TestCity town;
+  Log log;
+  Navigation& nav = InstallNavigation(engine);
+  nav.SetMesh(NavMesh::Build(town.Input(), log));
+  Pedestrians& people = InstallPedestrians(engine);
+  // The zebra over the road east of block (0, 0), along that block's south pavement.
+  const float x0 = town.BlockStart(1) - town.road, x1 = town.BlockStart(1);
+  const float z0 = town.BlockStart(0), z1 = z0 + town.pavement, z = 0.5f * (z0 + z1);
+  CityLayout city;
+  Crossing zebra;
+  zebra.area = {Vec3(x0, 0, z0), Vec3(x0, 0, z1), Vec3(x1, 0, z1), Vec3(x1, 0, z0)};
+  city.crossings.push_back(zebra);
+  const auto occupied = WatchCrossings(engine, city);
+  bool green = false;
+  people.mayCross = [&](Vec3 from, Vec3 to) {
+    auto on = [&](Vec3 p) { return p.x > x0 && p.x < x1 && p.z > z0 && p.z < z1; };
+    return green || !on(to) || on(from);
+  };
+  GameObject& person = engine.CreateObject("Walker");
+  person.transform().SetPosition({x0 - 2.0f, town.kerb, z});
+  AddWalkerParts(person, WalkerOptions{});
+  auto* mind = person.GetComponent<PedestrianMovement>();
+  engine.RunFrames(5);
+  ASSERT_TRUE(mind->WalkTo({x1 + 2.0f, town.kerb, z}));
+  engine.RunFrames(4 * 60);
+  ASSERT_EQ(mind->mood(), PedestrianMovement::Mood::Waiting);
+  EXPECT_LT(x0 - person.transform().position().x, 0.9f) << "waits within a stride of the stripes";
+  EXPECT_FALSE(occupied(0));
+  green = true;
+  engine.RunFrames(30);
+  EXPECT_NE(mind->mood(), PedestrianMovement::Mood::Waiting);
+  EXPECT_TRUE(occupied(0)) << "stepping on now";
 }
 
 }  // namespace

@@ -142,20 +142,56 @@ TEST_F(InputTest, TiltFollowsThePointersOffsetTimesItsSensitivity) {
   EXPECT_NEAR(input_.GetAxisRaw("Tilt"), -0.4f, 1e-5f);
 }
 
-TEST_F(InputTest, MouseAxesReadMotionThisFrameOnly) {
+TEST_F(InputTest, MouseAxesReadDragMotionThisFrameOnly) {
   input_.InjectMouseMove(Vec2(100.0f, 100.0f), Vec2(0.0f));
   Frame();
-  input_.InjectMouseMove(Vec2(104.0f, 95.0f));
+  // A hovering mouse turns no camera.
   input_.InjectMouseMove(Vec2(110.0f, 90.0f));
+  Frame();
+  EXPECT_FLOAT_EQ(input_.GetAxis("Mouse X"), 0.0f);
+  EXPECT_FLOAT_EQ(input_.GetAxis("Mouse Y"), 0.0f);
+  EXPECT_EQ(input_.mouseDelta(), Vec2(10.0f, -10.0f));
+  // Dragging with the left button: the motion of this frame, however many events brought it.
+  input_.InjectMouseButton(MouseButton::Left, true);
+  Frame();
+  input_.InjectMouseMove(Vec2(114.0f, 85.0f));
+  input_.InjectMouseMove(Vec2(120.0f, 80.0f));
   Frame();
   EXPECT_NEAR(input_.GetAxis("Mouse X"), 1.0f, 1e-5f);  // 10 px at 0.1
   EXPECT_NEAR(input_.GetAxis("Mouse Y"), 1.0f, 1e-5f);  // moved up 10 px
-  EXPECT_EQ(input_.mouseDelta(), Vec2(10.0f, -10.0f));
   Frame();
   EXPECT_FLOAT_EQ(input_.GetAxis("Mouse X"), 0.0f);
+  input_.InjectMouseButton(MouseButton::Left, false);
+  Frame();
+  // The right button drags too.
+  input_.InjectMouseButton(MouseButton::Right, true);
+  input_.InjectMouseMove(Vec2(100.0f, 80.0f));
+  Frame();
+  EXPECT_NEAR(input_.GetAxis("Mouse X"), -2.0f, 1e-5f);
+  input_.InjectMouseButton(MouseButton::Right, false);
+  input_.InjectMouseMove(Vec2(90.0f, 80.0f));
+  Frame();
+  EXPECT_FLOAT_EQ(input_.GetAxis("Mouse X"), 0.0f);  // released: hovering again
+  // The wheel reads whether or not a button is held.
   input_.InjectWheel(Vec2(0.0f, 2.0f));
   Frame();
   EXPECT_NEAR(input_.GetAxis("Mouse ScrollWheel"), 0.2f, 1e-5f);
+}
+
+TEST_F(InputTest, MouseAxesFollowAFingerDragAndTheRightStick) {
+  input_.InjectTouch(1, PointerAction::Down, Vec2(300.0f, 300.0f));
+  Frame();
+  input_.InjectTouch(1, PointerAction::Move, Vec2(280.0f, 330.0f));
+  Frame();
+  EXPECT_NEAR(input_.GetAxis("Mouse X"), -2.0f, 1e-5f);
+  EXPECT_NEAR(input_.GetAxis("Mouse Y"), -3.0f, 1e-5f);  // dragged down the screen
+  input_.InjectTouch(1, PointerAction::Up, Vec2(280.0f, 330.0f));
+  Frame(2);
+  EXPECT_FLOAT_EQ(input_.GetAxis("Mouse X"), 0.0f);
+  input_.InjectPadConnected(3, "pad");
+  input_.InjectPadAxis(3, PadAxis::RightX, 0.6f);
+  Frame();
+  EXPECT_GT(input_.GetAxis("Mouse X"), 0.4f);  // past the dead zone, rescaled
 }
 
 TEST_F(InputTest, UnknownNamesReadZeroAndAreLoggedOnce) {

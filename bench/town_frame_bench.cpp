@@ -1,0 +1,146 @@
+// Windowed drive budget: whole frames of a career drive in the real town (a trip running, the
+// autopilot at the wheel, traffic and people about, the HUD on top) drawn into a 1280×720
+// window, vsync off, at a quality level. Needs a display: run it under
+// `xvfb-run -a -s "-screen 0 1280x720x24"` (llvmpipe); without one it reports an error.
+// Each run starts a fresh town with the same seed, so every level sees the same drive. A frame is
+// the engine step (the Render phase hands the GL its commands), glFinish (the rasterizer's
+// threads finish them) and the swap; `median_ms` is the median over the frames, `cpu_ms` the
+// step alone and `gpu_wait_ms` what glFinish waited.
+// With KS_TOWN_FRAME_SHOTS set to a folder, the last frame of each level is saved there as
+// town_q<level>.png, to compare how the town looks.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/autopilot.h"
+#include "app/play_services.h"
+#include "content/scenes/scenes.h"
+#include "engine/platform/preferences.h"
+#include "engine/render/renderer.h"
+#include "engine/render/window.h"
+#include "engine/scene/engine.h"
+#include "game/drive/game_play_script.h"
+#include "game/frontend/scene_names.h"
+#include "game/progress/game_constants.h"
+#include "game/progress/keys.h"
+
+namespace ks {
+namespace {
+
+Window* SharedWindow(std::string* error) {
+  static std::string why;
+  static std::unique_ptr<Window> window = [] {
+    WindowOptions o;
+    o.vsync = false;
+    return Window::Open(o, &why);
+  }();
+  *error = why;
+  return window.get();
+}
+
+struct WindowedTown {
+  std::filesystem::path dir;
+  Engine engine{Engine::Options{11, false}};
+  Renderer* renderer = nullptr;
+  std::unique_ptr<autopilot::Autopilot> pilot;
+
+  explicit WindowedTown(Window& window) {
+    std::string templ = (std::filesystem::temp_directory_path() / "kerbside-town-frame-XXXXXX").string();
+    dir = mkdtemp(templ.data());
+    auto store = std::make_unique<PrefsStore>(engine.log());
+    Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+    prefs.SetInt(keys::Mode, 1);
+    // Sound and input without devices; only the renderer gets the window.
+    InstallPlayServices(engine, dir, /*headless=*/true);
+    renderer = engine.Get<Renderer>();
+    renderer->AttachWindow(&window);
+    GameConstants::currentMode = 3;
+    RegisterScenes(engine, {scenes::CityDay, nullptr});
+    engine.scenes().LoadScene(0);
+    pilot = std::make_unique<autopilot::Autopilot>(engine, autopilot::Autopilot::Options{});
+  }
+  ~WindowedTown() {
+    pilot.reset();
+    renderer->ReleaseWindow();
+    engine.Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Frame(Window& window) {
+    pilot->Tick();
+    engine.Step(1.0 / 60.0);
+    glFinish();
+    window.Swap();
+  }
+};
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void BM_WindowedTownFrame(benchmark::State& state) {
+  std::string error;
+  Window* window = SharedWindow(&error);
+  if (!window) {
+    state.SkipWithError(("no window: " + error).c_str());
+    return;
+  }
+  const int level = static_cast<int>(state.range(0));
+  WindowedTown town(*window);
+  town.renderer->quality().SetQualityLevel(level);
+  // The drive starts, the first passenger boards and the town fills with traffic.
+  for (int i = 0; i < 900; ++i) town.Frame(*window);
+
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> frames, cpu, wait;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    town.pilot->Tick();
+    town.engine.Step(1.0 / 60.0);
+    const auto stepped = Clock::now();
+    glFinish();
+    const auto finished = Clock::now();
+    window->Swap();
+    const auto end = Clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    state.SetIterationTime(seconds);
+    frames.push_back(seconds * 1000.0);
+    cpu.push_back(std::chrono::duration<double, std::milli>(stepped - start).count());
+    wait.push_back(std::chrono::duration<double, std::milli>(finished - stepped).count());
+  }
+  if (const char* shots = getenv("KS_TOWN_FRAME_SHOTS")) {
+    town.engine.Step(1.0 / 60.0);
+    window->SaveScreenshot((std::filesystem::path(shots) / ("town_q" + std::to_string(level) + ".png")).string(),
+                           &error);
+    window->Swap();
+  }
+  const Renderer::FrameStats& stats = town.renderer->stats();
+  state.counters["median_ms"] = Median(frames);
+  state.counters["cpu_ms"] = Median(cpu);
+  state.counters["gpu_wait_ms"] = Median(wait);
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["instances"] = stats.instances;
+  state.counters["shadow_casters"] = stats.shadowCasters;
+  state.counters["triangles"] = static_cast<double>(stats.triangles);
+  state.SetLabel(std::string(QualitySettings::LevelName(level)));
+}
+// Argument: the quality level. 4 is what the menus' top choice gives.
+BENCHMARK(BM_WindowedTownFrame)
+    ->Arg(4)
+    ->Arg(3)
+    ->Arg(0)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ks

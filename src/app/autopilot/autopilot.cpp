@@ -1,0 +1,230 @@
+#include "app/autopilot/autopilot.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "app/autopilot/driver.h"
+#include "content/hud/drive_hud_handles.h"
+#include "engine/input/input.h"
+#include "engine/scene/engine.h"
+#include "engine/ui/button.h"
+#include "game/drive/game_play_script.h"
+#include "game/drive/player_trigger_handler.h"
+#include "game/drive/spawn_handler.h"
+
+namespace ks::autopilot {
+
+namespace {
+
+constexpr double kReadScreenFor = 1.0;  // s a result screen stays before the autopilot moves on
+constexpr double kReadPanelFor = 0.5;   // s for the passenger panel
+constexpr double kBoardWithin = 8.0;    // s stopped beside a passenger before trying another
+constexpr double kLostFor = 12.0;       // s without a route to a passenger before trying another
+constexpr double kSkipFor = 30.0;       // s a passenger given up on stays given up on
+
+bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+bool Under(const GameObject& o, const GameObject* ancestor) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == ancestor) return true;
+  return false;
+}
+
+// A button of `buttons` that lies on `screen`.
+Button* OnScreen(const std::vector<Ref<Button>>& buttons, const Ref<GameObject>& screen) {
+  for (const Ref<Button>& b : buttons)
+    if (b && screen && Under(b->gameObject(), screen.get())) return b.get();
+  return nullptr;
+}
+
+void Press(const Ref<Button>& b) {
+  if (b) b->Press();
+}
+
+// Where the taxi should stand for a waiting passenger: on the lane beside them, heading with the
+// traffic on their kerb (the passenger faces the road; the taxi's kerb side is its right).
+struct PickUp {
+  Vec3 at{0.0f};
+  Vec3 heading{0.0f};
+};
+
+PickUp PickUpFor(const GameObject& passenger) {
+  const Transform& t = passenger.transform();
+  const Vec3 f = t.forward();
+  return {t.position(), Vec3(f.z, 0.0f, -f.x)};
+}
+
+}  // namespace
+
+Autopilot::Autopilot(Engine& engine, Options options)
+    : engine_(engine), options_(options), driver_(std::make_unique<Driver>(engine)) {}
+
+Autopilot::~Autopilot() = default;
+
+void Autopilot::Fail(std::string reason) {
+  failure_ = std::move(reason);
+  finished_ = true;
+  ReleaseInput();
+}
+
+void Autopilot::ReleaseInput() {
+  if (Input* input = engine_.Get<Input>()) input->ClearVirtualInput();
+}
+
+void Autopilot::Tick() {
+  const Time& time = engine_.time();
+  // While the game stands still (a failed level stops time) real frames still count.
+  clock_ += time.timeScale > 0.0f ? time.deltaTime : time.unscaledDeltaTime;
+  if (finished_) return;
+  Input* input = engine_.Get<Input>();
+  if (!input) return;
+  if (options_.handOver && input->anyKeyDown()) {
+    handedOver_ = true;
+    finished_ = true;
+    ReleaseInput();
+    return;
+  }
+  if (clock_ - tripStart_ > options_.tripTimeLimit) {
+    Fail("trip " + std::to_string(tripsCompleted() + 1) + " did not complete within " +
+         std::to_string(static_cast<int>(options_.tripTimeLimit)) + " s of game time");
+    return;
+  }
+
+  DriveCommand command = driver_->Hold();
+  auto apply = [&] {
+    input->SetVirtualAxis("Vertical", command.vertical);
+    input->SetVirtualAxis("Horizontal", command.horizontal);
+    input->SetVirtualButton("Brake", command.brake);
+  };
+  GamePlayScript* drive = GamePlayScript::_instance;
+  if (!drive) {
+    driver_->Forget();
+    return apply();
+  }
+  const auto* handles = drive->gameObject().GetComponent<DriveHudHandles>();
+  const DriveHud* hud = handles ? &handles->hud : nullptr;
+
+  // The result screen: the trip is done; then Continue, or now and then Restart.
+  if (Shown(drive->levelcompleteScreen)) {
+    if (!onResult_) {
+      onResult_ = true;
+      pressed_ = false;
+      screenSince_ = clock_;
+      tripSeconds_.push_back(clock_ - tripStart_);
+      driver_->Forget();
+      if (options_.trips > 0 && tripsCompleted() >= options_.trips) {
+        finished_ = true;
+        ReleaseInput();
+        return;
+      }
+    }
+    if (!pressed_ && clock_ - screenSince_ > kReadScreenFor && hud) {
+      const bool restart = options_.restartEvery > 0 && tripsCompleted() % options_.restartEvery == 0;
+      Button* restartButton = restart ? OnScreen(hud->restartButtons, drive->levelcompleteScreen) : nullptr;
+      pressed_ = true;
+      tripStart_ = clock_;
+      if (restartButton)
+        restartButton->Press();
+      else
+        Press(hud->continueButton);
+    }
+    return apply();
+  }
+  onResult_ = false;
+
+  // A failed level: play it again.
+  if (Shown(drive->levelfailScreen)) {
+    if (screenSince_ < 0.0) screenSince_ = clock_;
+    if (clock_ - screenSince_ > kReadScreenFor && hud) {
+      screenSince_ = clock_ + 100.0;  // once per screen
+      if (Button* b = OnScreen(hud->restartButtons, drive->levelfailScreen)) b->Press();
+    }
+    driver_->Forget();
+    return apply();
+  }
+
+  // Panels that wait for the player: the passenger's, and the ones this driver has no use for.
+  if (Shown(drive->ClientPanel)) {
+    if (screenSince_ < 0.0) screenSince_ = clock_;
+    if (clock_ - screenSince_ > kReadPanelFor && hud) {
+      screenSince_ = -1.0;
+      Press(hud->clientPanelOkButton);
+    }
+    return apply();
+  }
+  screenSince_ = -1.0;
+  if (hud) {
+    if (Shown(drive->VipCarPanel)) {
+      if (GameObject* vip = GamePlayScript::_currentCustomer.get().get()) skipped_.push_back(vip);
+      Press(hud->vipCloseButton);
+    }
+    if (Shown(drive->FuelPanel)) Press(hud->fuelCloseButton);
+    if (Shown(drive->FullFuelPanel)) Press(hud->fullFuelCloseButton);
+    if (Shown(drive->DemagePanel)) Press(hud->repairCloseButton);
+    if (Shown(drive->CarUptoDatePanel)) Press(hud->upToDateCloseButton);
+    if (Shown(drive->StorePanel)) Press(hud->storeCloseButton);
+  }
+
+  GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
+  if (!taxi || !taxi->activeInHierarchy()) return apply();
+
+  if (PlayerTriggerHandler::pickCustomer) {
+    // Aboard (or walking to the door): to the marker once it stands, else stay still.
+    passenger_.Reset();
+    GameObject* target = SpawnHandler::TargetTrans.get().get();
+    if (target && target->activeInHierarchy())
+      command = driver_->DriveTo(*taxi, target->transform().position(), target->transform().forward(), clock_);
+    return apply();
+  }
+
+  // The nearest waiting passenger (the one chosen stays chosen while they wait).
+  auto waiting = [&](const Ref<GameObject>& p) {
+    return p && p->activeInHierarchy() && std::find(skipped_.begin(), skipped_.end(), p) == skipped_.end() &&
+           std::find(drive->customersList.begin(), drive->customersList.end(), p) != drive->customersList.end();
+  };
+  // A passenger given up on may be tried again later.
+  if (!skipped_.empty() && clock_ - skippedAt_ > kSkipFor) skipped_.clear();
+  if (!waiting(passenger_)) {
+    passenger_.Reset();
+    float best = 1e9f;
+    for (const Ref<GameObject>& p : drive->customersList) {
+      if (!waiting(p)) continue;
+      const float d = glm::length(p->transform().position() - taxi->transform().position());
+      if (d < best) {
+        best = d;
+        passenger_ = p;
+      }
+    }
+    chosenAt_ = clock_;
+    stoppedAt_ = -1.0;
+    if (passenger_) driver_->Forget();
+  }
+  if (!passenger_) {
+    // No one waits: drive on through the town, where passengers appear in the zones passed.
+    if (!roamGoal_ || driver_->arrived() || driver_->lost()) {
+      roamGoal_ = driver_->FarPlace(*taxi, ++roamCount_);
+      driver_->Forget();
+    }
+    if (roamGoal_) command = driver_->DriveTo(*taxi, *roamGoal_, Vec3(0.0f), clock_);
+    return apply();
+  }
+  roamGoal_.reset();
+  const PickUp pick = PickUpFor(*passenger_);
+  command = driver_->DriveTo(*taxi, pick.at, pick.heading, clock_);
+  // Stopped beside them, or no way there: someone else.
+  if (driver_->arrived()) {
+    if (stoppedAt_ < 0.0) stoppedAt_ = clock_;
+  } else {
+    stoppedAt_ = -1.0;
+  }
+  const bool gaveUp =
+      (stoppedAt_ >= 0.0 && clock_ - stoppedAt_ > kBoardWithin) || (driver_->lost() && clock_ - chosenAt_ > kLostFor);
+  if (gaveUp) {
+    skipped_.push_back(passenger_);
+    skippedAt_ = clock_;
+    passenger_.Reset();
+  }
+  apply();
+}
+
+}  // namespace ks::autopilot

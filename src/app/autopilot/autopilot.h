@@ -1,0 +1,81 @@
+#pragma once
+// The autopilot: a driver that plays the game itself, trip after trip, through the same input a
+// player uses. Between two frames it reads the drive's public state (the drive controller's
+// screens and waiting passengers, the spawner's taxi and destination, the traffic system's lights
+// and cars) and sets the virtual axes "Vertical" and "Horizontal" and the buttons "Brake" for the
+// next frame; the passenger panel's OK and the result screen's Continue or Restart it presses
+// through the HUD's buttons. It holds no part of the vehicle and drives whichever taxi is in play.
+//
+// A trip: the nearest waiting passenger, a route along the lanes to a stop beside them, holding
+// still while they board, OK on their panel, the route to the marker, holding still in it, and
+// the result screen. On the way it keeps to its lane, stops at red lights and for people on the
+// zebras, slows for curves and for cars ahead, and backs off and re-plans when it is stuck.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace ks {
+class Engine;
+class GameObject;
+}  // namespace ks
+
+namespace ks::autopilot {
+
+class Driver;
+
+class Autopilot {
+ public:
+  struct Options {
+    int trips = 0;                 // stop after this many completed trips (0: keep playing)
+    bool handOver = false;         // a real key, button or pad press hands the drive to the player
+    int restartEvery = 3;          // every this-many-th result screen takes "Restart", not "Continue"
+    double tripTimeLimit = 600.0;  // game seconds a trip may take before the run fails
+  };
+
+  Autopilot(Engine& engine, Options options);
+  ~Autopilot();
+  Autopilot(const Autopilot&) = delete;
+  Autopilot& operator=(const Autopilot&) = delete;
+
+  // Between frames: reads the last frame's state, sets the input the next frame takes.
+  void Tick();
+
+  // The run is over: the trips are done, a trip failed, or the player took over.
+  bool finished() const { return finished_; }
+  bool handedOver() const { return handedOver_; }
+  // Why the run failed, in one line; empty while it has not.
+  const std::string& failure() const { return failure_; }
+  int tripsCompleted() const { return static_cast<int>(tripSeconds_.size()); }
+  // Game seconds each completed trip took, from the end of the one before (or the start).
+  const std::vector<double>& tripSeconds() const { return tripSeconds_; }
+
+ private:
+  void Fail(std::string reason);
+  void ReleaseInput();
+
+  Engine& engine_;
+  Options options_;
+  std::unique_ptr<Driver> driver_;
+  double clock_ = 0.0;  // game seconds seen, plus real frames while the game stands still
+  double tripStart_ = 0.0;
+  bool onResult_ = false;  // the result screen of the last completed trip is up
+  bool pressed_ = false;   // its button has been pressed
+  double screenSince_ = -1.0;
+  Ref<GameObject> passenger_;             // the one being driven to
+  std::vector<Ref<GameObject>> skipped_;  // ones it could not board (no way there, a VIP taxi rule)
+  double skippedAt_ = 0.0;
+  std::optional<Vec3> roamGoal_;  // where it drives while no one waits
+  int roamCount_ = 0;
+  double chosenAt_ = 0.0;
+  double stoppedAt_ = -1.0;
+  bool finished_ = false;
+  bool handedOver_ = false;
+  std::string failure_;
+  std::vector<double> tripSeconds_;
+};
+
+}  // namespace ks::autopilot

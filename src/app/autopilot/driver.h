@@ -1,0 +1,84 @@
+#pragma once
+// The autopilot's hands and feet: follows a lane route to a goal at the kerb with the throttle,
+// brake and steering a player has, at a speed that suits the curves, the lights, the zebras and
+// the cars ahead, and backs off and re-plans when it gets stuck.
+#include <optional>
+#include <vector>
+
+#include "app/autopilot/road_route.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+
+namespace ks {
+class Engine;
+class GameObject;
+class TrafficSystem;
+}  // namespace ks
+
+namespace ks::autopilot {
+
+// What the player's controls would be doing: "Vertical", "Horizontal" and "Brake".
+struct DriveCommand {
+  float vertical = 0.0f;
+  float horizontal = 0.0f;
+  bool brake = false;
+};
+
+class Driver {
+ public:
+  static constexpr float kCruiseSpeed = 12.0f;   // m/s, about 43 km/h: well below the speeding fine
+  static constexpr float kArrivedWithin = 1.2f;  // m of the goal along the route
+  static constexpr float kStillBelow = 0.4f;     // m/s
+
+  explicit Driver(Engine& engine) : engine_(engine) {}
+
+  // Towards `goal` on its lane (the lane heading along `goalHeading`; zero: the nearest lane),
+  // planning afresh when the goal moves or the taxi leaves its route.
+  DriveCommand DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, double now);
+  // Standing still on the brake.
+  DriveCommand Hold() const { return DriveCommand{0.0f, 0.0f, true}; }
+  // At the goal and nearly still.
+  bool arrived() const { return arrived_; }
+  // The route is dropped; the next DriveTo plans again.
+  void Forget();
+  // A point on a lane well away from the taxi, the `n`-th of a fixed sequence (a drive round the
+  // town while no one waits); nothing without a traffic network.
+  std::optional<Vec3> FarPlace(GameObject& taxi, int n);
+  // No route joins the taxi to the goal (it is re-tried every few seconds).
+  bool lost() const { return lost_; }
+
+ private:
+  struct Route {
+    RoadRoute road;
+    std::vector<float> along;  // distance along the route of each point
+  };
+  bool Plan(GameObject& taxi, Vec3 goal, Vec3 goalHeading, double now);
+  // Where the taxi is along the route, searched near where it last was.
+  float Progress(Vec3 at, float* offset) const;
+  // The speed it may drive at; `rules` gets the part set by the road alone (curves, the goal,
+  // lights, zebras), before the cars and obstacles ahead.
+  float AllowedSpeed(GameObject& taxi, float s, float speed, TrafficSystem* traffic, float* rules) const;
+  float ObstacleAhead(GameObject& taxi, float speed) const;
+
+  // The city's traffic system and ground, found again after every scene load.
+  TrafficSystem* Traffic();
+
+  Engine& engine_;
+  Ref<TrafficSystem> traffic_;
+  Ref<GameObject> ground_;
+  const TrafficSystem* plannedOn_ = nullptr;
+  std::optional<Route> route_;
+  std::vector<std::pair<int, double>> avoid_;  // segments found blocked, and when
+  Vec3 goal_{0.0f};
+  float s_ = 0.0f;
+  bool arrived_ = false;
+  bool lost_ = false;
+  double plannedAt_ = -100.0;
+  double slowSince_ = -1.0;
+  double blockedSince_ = -1.0;
+  double ignoreTrafficUntil_ = -1.0;  // wanted to move but stood still since then
+  double reverseUntil_ = -1.0;        // backing off until then
+  float reverseSteer_ = 0.0f;
+};
+
+}  // namespace ks::autopilot
