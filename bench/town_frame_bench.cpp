@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,7 +27,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
-#include "game/drive/game_play_script.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
@@ -96,9 +96,12 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   }
   const int level = static_cast<int>(state.range(0));
   WindowedTown town(*window);
-  town.renderer->quality().SetQualityLevel(level);
-  // The drive starts, the first passenger boards and the town fills with traffic.
+  // The drive starts, the first passenger boards and the town fills with traffic; drawn at the
+  // cheapest level, so the wait is short, then at the level measured until its buffers settle.
+  town.renderer->quality().SetQualityLevel(0);
   for (int i = 0; i < 900; ++i) town.Frame(*window);
+  town.renderer->quality().SetQualityLevel(level);
+  for (int i = 0; i < 10; ++i) town.Frame(*window);
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> frames, cpu, wait;
@@ -141,6 +144,48 @@ BENCHMARK(BM_WindowedTownFrame)
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+
+// TEMP-EXPERIMENT
+void BM_Experiment(benchmark::State& state) {
+  std::string error;
+  Window* window = SharedWindow(&error);
+  if (!window) return;
+  WindowedTown town(*window);
+  town.renderer->quality().SetQualityLevel(0);
+  for (int i = 0; i < 900; ++i) town.Frame(*window);
+  town.renderer->quality().SetQualityLevel(4);
+  std::vector<std::string> configs;
+  std::string list = getenv("KS_EXP_LIST") ? getenv("KS_EXP_LIST") : "base";
+  for (size_t a = 0; a <= list.size();) {
+    size_t b = list.find(',', a);
+    if (b == std::string::npos) b = list.size();
+    configs.push_back(list.substr(a, b - a));
+    a = b + 1;
+  }
+  std::vector<std::vector<double>> ms(configs.size()), work(configs.size());
+  for (auto _ : state) {
+    for (int round = 0; round < 4; ++round)
+      for (size_t c = 0; c < configs.size(); ++c) {
+        setenv("KS_EXP", configs[c].c_str(), 1);
+        for (int i = 0; i < 5; ++i) town.Frame(*window);
+        for (int i = 0; i < 40; ++i) {
+          const auto start = std::chrono::steady_clock::now();
+          timespec a, b;
+          clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
+          town.Frame(*window);
+          clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+          work[c].push_back((b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6);
+          ms[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+      }
+  }
+  for (size_t c = 0; c < configs.size(); ++c) {
+    state.counters[configs[c]] = Median(ms[c]);
+    state.counters["W_" + configs[c]] = Median(work[c]);
+  }
+}
+BENCHMARK(BM_Experiment)->Iterations(1);
 
 }  // namespace
 }  // namespace ks

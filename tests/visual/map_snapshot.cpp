@@ -14,6 +14,7 @@
 
 #include "content/hud/hud_minimap.h"
 #include "engine/input/input.h"
+#include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "engine/render/window.h"
 #include "engine/scene/game_object.h"
@@ -23,7 +24,6 @@
 #include "game/drive/game_play_script.h"
 #include "packages/minimap/map_view_toggle.h"
 #include "png_pixels.h"
-#include "engine/platform/application.h"
 #include "support/town_drive.h"
 
 namespace {
@@ -132,9 +132,12 @@ int main(int argc, char** argv) {
     const ks::CityRoots* city = ks::CityRoots::Find(engine);
     ks::Camera* cam = toggle->camera.get();
     if (SDL_Surface* map = Shot(*window, (out / "map_view.png").string())) {
+      // The town fills the middle of the window (the legend on the left, the close button on the
+      // right stay outside this).
       const int stations =
-          CountInRect(map, 0, 0, map->w, map->h, [](Pixel p) { return Near(p, ks::hud::kMapServiceStation, 30); });
-      const int fuel = CountInRect(map, 0, 0, map->w, map->h, [](Pixel p) { return Near(p, ks::hud::kMapGasStation, 30); });
+          CountInRect(map, 250, 90, 1040, 720, [](Pixel p) { return Near(p, ks::hud::kMapServiceStation, 30); });
+      const int fuel =
+          CountInRect(map, 250, 90, 1040, 720, [](Pixel p) { return Near(p, ks::hud::kMapGasStation, 30); });
       Check(stations > 40, "the map view shows the service stations (" + std::to_string(stations) + " px)");
       Check(fuel > 20, "the map view shows the fuel stations (" + std::to_string(fuel) + " px)");
       // Station 1's icon is where the map camera sees the station.

@@ -32,7 +32,7 @@ class Autopilot {
   struct Options {
     int trips = 0;                 // stop after this many completed trips (0: keep playing)
     bool handOver = false;         // a real key, button or pad press hands the drive to the player
-    int restartEvery = 3;          // every this-many-th result screen takes "Restart", not "Continue"
+    int restartEvery = 2;          // every this-many-th result screen takes "Restart", not "Continue"
     double tripTimeLimit = 600.0;  // game seconds a trip may take before the run fails
   };
 

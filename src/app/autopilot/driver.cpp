@@ -12,6 +12,7 @@
 #include "engine/scene/engine.h"
 #include "game/drive/city_roots.h"
 #include "packages/traffic/traffic_car.h"
+#include "packages/traffic/traffic_node.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/vehicle/steering.h"
 #include "packages/vehicle/vehicle_controller.h"
@@ -36,8 +37,8 @@ constexpr double kReverseFor = 2.0;      // s backing off when stuck
 constexpr double kBlockedFor = 6.0;      // s held up by traffic before edging on
 constexpr double kEdgeOnFor = 3.0;       // s it edges on regardless of the cars
 constexpr float kCreepSpeed = 3.0f;      // m/s while edging on
-constexpr float kBlockedAhead = 8.0f;     // m: where along the route a blockage is taken to be
-constexpr double kAvoidFor = 90.0;        // s a blocked stretch is left out of plans
+constexpr float kBlockedAhead = 8.0f;    // m: where along the route a blockage is taken to be
+constexpr double kAvoidFor = 90.0;       // s a blocked stretch is left out of plans
 constexpr float kLaneSearch = 9.0f;      // m to the nearest lane of the right direction
 constexpr float kAnyLaneSearch = 25.0f;
 
@@ -182,7 +183,8 @@ float Driver::AllowedSpeed(GameObject& taxi, float s, float speed, TrafficSystem
     for (const RouteStop& stop : r.road.signals) {
       const float distance = stop.at - s - kBumper - 0.5f;
       if (distance < -0.5f || distance > kLookRoute) continue;
-      const TrafficMode mode = traffic->ModeAtEnd(stop.lane);
+      const TrafficNode* node = stop.signal >= 0 ? traffic->SignalNode(stop.signal) : nullptr;
+      const TrafficMode mode = stop.signal >= 0 ? (node ? node->mode : TrafficMode::Go) : traffic->ModeAtEnd(stop.lane);
       const bool canStop = speed * speed / (2.0f * 5.0f) < distance + 0.5f;
       if (mode == TrafficMode::Stop || (mode == TrafficMode::Wait && canStop))
         allowed = std::min(allowed, SpeedToStopIn(distance));
@@ -228,6 +230,7 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
     arrived_ = false;
     if (now - plannedAt_ < kRetryPlanAfter && plannedAt_ >= 0.0) return Hold();
     lost_ = !Plan(taxi, goal, goalHeading, now);
+    if (std::getenv("KS_AP_TRACE")) std::fprintf(stderr, "plan t=%.1f from=(%.1f,%.1f) goal=(%.1f,%.1f) ok=%d len=%.1f\n", now, taxi.transform().position().x, taxi.transform().position().z, goal.x, goal.z, !lost_, route_ ? route_->road.path.length() : -1.0f);
     if (lost_) return Hold();
   }
   auto* controller = taxi.GetComponent<vehicle::VehicleController>();
@@ -297,8 +300,8 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
   static double lastTrace = 0;
   if (trace && (now - lastTrace > 2.0 || now < lastTrace)) {
     lastTrace = now;
-    std::fprintf(stderr, "t=%.1f pos=(%.1f,%.1f) v=%.1f allowed=%.1f rules=%.1f s=%.1f/%.1f off=%.1f steer=%.2f thr=%.2f brake=%d kin=%d en=%d fuel=%.2f eng=%d\n", now,
-                 at.x, at.z, speed, allowed, rules, s_, length, offset, c.horizontal, c.vertical, c.brake, taxi.GetComponent<Rigidbody>()->isKinematic(), controller->enabled(), controller->fuelTank.level(), controller->engineRunning());
+    std::fprintf(stderr, "t=%.1f pos=(%.1f,%.1f) v=%.1f allowed=%.1f rules=%.1f s=%.1f/%.1f off=%.1f steer=%.2f thr=%.2f brake=%d goal=(%.1f,%.1f)\n", now,
+                 at.x, at.z, speed, allowed, rules, s_, length, offset, c.horizontal, c.vertical, c.brake, goal.x, goal.z);
   }
   // Stuck: wanting to go, but standing still for a while.
   const bool wantsToGo = allowed > 1.5f;

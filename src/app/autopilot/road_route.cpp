@@ -37,8 +37,10 @@ class RouteBuilder {
     if (!net_.IsLink(segment)) {
       const TrafficLane& lane = net_.lanes[static_cast<size_t>(segment)];
       const float stop = lane.stopLine >= 0.0f ? lane.stopLine : path.length();
+      for (const TrafficSignalStop& signal : lane.signals)
+        if (signal.at >= from && signal.at <= to) signals_.push_back({start + signal.at - from, -1, signal.signal});
       if (lane.junction >= 0 && to >= path.length() - 0.01f && stop >= from)
-        signals_.push_back({start + stop - from, segment});
+        signals_.push_back({start + stop - from, segment, -1});
     }
   }
 

@@ -2,7 +2,8 @@
 // A route for the autopilot on the traffic network's lanes: from where the taxi is to a point at
 // a kerb, through the junction links, so the taxi keeps to its lane the way the town's traffic
 // does. It carries what the driver must watch along it: the stop lines of signalled junctions
-// (with the lane whose mode tells red from green) and the zebra crossings.
+// (with the lane whose mode tells red from green) and of stand-alone signals, and the zebra
+// crossings.
 #include <optional>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace ks::autopilot {
 
 struct RouteStop {
   float at = 0.0f;  // distance along the route
-  int lane = -1;    // the lane whose end the signal governs
+  int lane = -1;    // the lane whose end the junction's signal governs, or −1
+  int signal = -1;  // a stand-alone signal (a crossing's own lights), or −1
 };
 
 struct RouteYield {

@@ -14,7 +14,6 @@ namespace ks {
 
 namespace {
 
-constexpr Vec4 kLand = Rgb(40, 48, 58);
 constexpr Vec4 kBlock = Rgb(72, 80, 96);
 constexpr Vec4 kGreen = Rgb(52, 96, 66);
 constexpr Vec4 kWater = Rgb(44, 98, 160);
@@ -30,10 +29,8 @@ std::vector<Vec2> Plan(const Quad& q) {
 
 GameObject& BuildCityMapLayer(const CityLayout& city, GameObject& parent) {
   minimap::MapShapes shapes;
-  shapes.Rect(city.min, city.max, kLand).Over();
+  // Parks and plazas fill their whole block, so their greens need no shapes of their own.
   for (const Block& b : city.blocks) shapes.Rect(b.min, b.max, b.use == BlockUse::Buildings ? kBlock : kGreen);
-  shapes.Over();
-  for (const Quad& g : city.greens) shapes.Fill(Plan(g), kGreen);
   shapes.Over();
   for (const River& r : city.rivers)
     for (const Quad& w : r.water) shapes.Fill(Plan(w), kWater);

@@ -7,9 +7,12 @@ namespace ks {
 class GameObject;
 struct CityLayout;
 
-inline constexpr int kMapLayer = 12;         // the town's map shapes
+inline constexpr int kMapLayer = 12;          // the town's map shapes
 inline constexpr int kMinimapIconLayer = 13;  // icons sized for the minimap
 inline constexpr int kMapViewIconLayer = 14;  // icons sized for the whole-map view; tappable
+// The ground between the shapes: the map cameras clear to it, so nothing is drawn under the
+// blocks and streets (each pixel shaded once counts on a software rasterizer).
+inline constexpr float kMapLandColour[4] = {40 / 255.0f, 48 / 255.0f, 58 / 255.0f, 1.0f};
 
 // Makes "CityMap" (a MapArea over the town's extent and one mesh of shapes) under `parent`.
 GameObject& BuildCityMapLayer(const CityLayout& city, GameObject& parent);

@@ -31,7 +31,7 @@ void Minimap(Kit& kit, GameObject& canvas, DriveHud& hud) {
 }
 
 void LegendEntry(Kit& kit, GameObject& legend, int row, const std::string& text, Vec4 colour) {
-  const float y = -22.0f - 46.0f * static_cast<float>(row);
+  const float y = -36.0f - 46.0f * static_cast<float>(row);
   kit.IconAt(legend, text + " Dot", {{0, 1}, {44, y}, {26, 26}}, kit.Disc(), colour).raycastTarget = false;
   kit.LabelAt(legend, text, {{0, 1}, {70, y}, {250, 40}, {0, 0.5f}}, text, 28, kWhite, TextAnchor::MiddleLeft)
       .raycastTarget = false;
@@ -48,7 +48,7 @@ void MapView(Kit& kit, GameObject& canvas, DriveHud& hud) {
               "Tap a service station or the destination to be routed there", 28, kMuted, TextAnchor::MiddleLeft);
   hud.mapCloseButton = &kit.TextButton(view, "Close", {{1, 1}, {-36, -28}, {220, 100}, {1, 1}}, "Close", kRed);
 
-  GameObject& legend = kit.Box(view, "Legend", {{0, 0}, {36, 36}, {330, 252}, {0, 0}});
+  GameObject& legend = kit.Box(view, "Legend", {{0, 0}, {36, 36}, {330, 268}, {0, 0}});
   kit.Paint(legend, kit.Rounded(30), kGlass);
   LegendEntry(kit, legend, 0, "Taxi", kMapTaxi);
   LegendEntry(kit, legend, 1, "Destination", kMapDestination);

@@ -7,7 +7,7 @@
 namespace ks {
 struct DriveHud;
 class GameObject;
-}
+}  // namespace ks
 
 namespace ks::hud {
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "content/city_scene/city_map_layer.h"
+#include "content/hud/dashboard_readout.h"
 #include "content/hud/drive_hud.h"
 #include "content/hud/hud_minimap.h"
 #include "content/scenes/map_icons.h"
@@ -12,7 +13,6 @@
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
-#include "content/hud/dashboard_readout.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
@@ -79,11 +79,13 @@ minimap::MinimapTracker& Tracker(GameObject& holder, const IconScale& s, Templat
 
 void Icons(Engine& engine, GameObject& holder, const IconScale& s, minimap::MinimapCamera* pinTo) {
   // Drawn in this order, so later kinds lie over earlier ones where they meet.
-  auto& fuel = Tracker(holder, s, MapDotIcon("Fuel Station Icon", hud::kMapGasStation, s.station),
-                       [&engine](auto& out) { Tagged(engine, "GasStation", out); }, 2.0f);
+  auto& fuel = Tracker(
+      holder, s, MapDotIcon("Fuel Station Icon", hud::kMapGasStation, s.station),
+      [&engine](auto& out) { Tagged(engine, "GasStation", out); }, 2.0f);
   fuel.lift = 3.0f;
-  auto& service = Tracker(holder, s, MapDotIcon("Service Station Icon", hud::kMapServiceStation, s.station),
-                          [&engine](auto& out) { Tagged(engine, "ServiceStation", out); }, 2.0f);
+  auto& service = Tracker(
+      holder, s, MapDotIcon("Service Station Icon", hud::kMapServiceStation, s.station),
+      [&engine](auto& out) { Tagged(engine, "ServiceStation", out); }, 2.0f);
   service.lift = 3.0f;
   if (s.layer == kMapViewIconLayer)
     service.onIconMade = [s](GameObject& icon, GameObject& followed) {
@@ -94,8 +96,9 @@ void Icons(Engine& engine, GameObject& holder, const IconScale& s, minimap::Mini
     };
   auto& passengers = Tracker(holder, s, MapDotIcon("Passenger Icon", hud::kMapPassenger, s.dot), Passengers, 0.25f);
   passengers.lift = 3.5f;
-  auto& destinations = Tracker(holder, s, MapDotIcon("Destination Icon", hud::kMapDestination, s.station),
-                               [&engine](auto& out) { Destinations(engine, out); }, 0.25f);
+  auto& destinations = Tracker(
+      holder, s, MapDotIcon("Destination Icon", hud::kMapDestination, s.station),
+      [&engine](auto& out) { Destinations(engine, out); }, 0.25f);
   destinations.lift = 4.0f;
   if (pinTo)
     destinations.onIconMade = [pinTo](GameObject& icon, GameObject&) {
@@ -135,6 +138,7 @@ GameObject& BuildDriveMap(Engine& engine, GamePlayScript& drive, const DriveHud&
   GameObject& minimapObject = engine.CreateObject("Minimap Camera", &root);
   auto& minimapCamera = minimapObject.AddComponent<minimap::MinimapCamera>();
   minimapCamera.mapLayers = Bit(kMapLayer) | Bit(kMinimapIconLayer);
+  minimapCamera.background = Vec4(kMapLandColour[0], kMapLandColour[1], kMapLandColour[2], kMapLandColour[3]);
 
   GameObject& mapCamObject = engine.CreateObject("Map Camera", &root);
   auto& mapCam = mapCamObject.AddComponent<Camera>();
@@ -146,7 +150,7 @@ GameObject& BuildDriveMap(Engine& engine, GamePlayScript& drive, const DriveHud&
   mapCam.renderEffects = false;
   mapCam.nearClipPlane = 1.0f;
   mapCam.farClipPlane = 2000.0f;  // map cameras draw what lies this near their eye: the whole town
-  mapCam.depth = 10.0f;  // over the drive's view
+  mapCam.depth = 10.0f;           // over the drive's view
   mapCam.SetEnabled(false);
   auto& scaler = mapCamObject.AddComponent<CameraScaler>();
   scaler.cam = &mapCam;
@@ -166,7 +170,9 @@ GameObject& BuildDriveMap(Engine& engine, GamePlayScript& drive, const DriveHud&
                                       hud.Coins, hud.XP, hud.redLightParent, hud.deliveredNotice})
     toggle.fadedWhileOpen.push_back(Group(part.get()));
   toggle.fadedWhileOpen.push_back(Group(hud.dashboard ? &hud.dashboard->gameObject() : nullptr));
-  toggle.fadedWhileOpen.push_back(Group(hud.timerText && hud.timerText->transform().parent() ? &hud.timerText->transform().parent()->gameObject() : nullptr));
+  toggle.fadedWhileOpen.push_back(Group(hud.timerText && hud.timerText->transform().parent()
+                                            ? &hud.timerText->transform().parent()->gameObject()
+                                            : nullptr));
   toggle.fadedWhileOpen.push_back(Group(hud.missionClockText ? &hud.missionClockText->gameObject() : nullptr));
   MapPositions* taps = nullptr;
   if (hud.mapView) {

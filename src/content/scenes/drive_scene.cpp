@@ -11,17 +11,14 @@
 #include "content/templates/destination_marker.h"
 #include "content/templates/passenger_template.h"
 #include "content/templates/taxi_template.h"
-#include "engine/audio/audio_listener.h"
 #include "engine/nav/nav_areas.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/scene/engine.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_run.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/timer_script.h"
-#include "packages/vehicle/chase_camera.h"
 
 namespace ks {
 

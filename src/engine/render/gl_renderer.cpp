@@ -12,6 +12,7 @@
 #endif
 #include <stdexcept>
 #include <string>
+#include <cstring>
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_shaders.h"
@@ -173,6 +174,7 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
   auto [it, fresh] = litVariants_.try_emplace(features);
   if (!fresh) return it->second;
   std::string defines = "#define SHADOW_TAPS " + std::to_string((features >> kShadowTapsShift) & 3u) + "\n";
+  if (features & (1u << 12)) defines += "#define NOLOOKUP\n";
   const std::pair<uint32_t, const char*> names[] = {{kUnlit, "UNLIT"}, {kMainTexture, "MAIN_TEXTURE"},
                                                     {kDecal, "DECAL"}, {kGloss, "GLOSS"},
                                                     {kFog, "FOG"},     {kPointLights, "POINT_LIGHTS"}};
@@ -369,7 +371,13 @@ void GlRenderer::DrawFrame() {
   ++frame_;
   const int width = window->drawableWidth(), height = window->drawableHeight();
   if (width <= 0 || height <= 0) return;
-  const QualityLevel& q = renderer_.quality().current();
+  QualityLevel q = renderer_.quality().current();
+  const char* exp = getenv("KS_EXP");
+  std::string ex = exp ? exp : "";
+  if (ex.find("nomsaa") != std::string::npos) q.msaaSamples = 1;
+  if (ex.find("noshadow") != std::string::npos) q.shadowMapSize = 0;
+  const bool noMinimap = ex.find("nominimap") != std::string::npos;
+  const bool noUi = ex.find("noui") != std::string::npos;
 
   uiLists_.clear();
   for (const auto& service : renderer_.engine_.services())
@@ -394,7 +402,7 @@ void GlRenderer::DrawFrame() {
   bool screenBound = false;
   for (Camera* camera : cameras) {
     if (camera->targetTexture) {
-      if (!camera->targetTexture->isRenderTarget()) continue;
+      if (!camera->targetTexture->isRenderTarget() || noMinimap) continue;
       GpuTexture& target = RenderTargetFor(camera->targetTexture);
       glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
       DrawCamera(*camera, camera->targetTexture->width(), camera->targetTexture->height());
@@ -416,7 +424,7 @@ void GlRenderer::DrawFrame() {
     }
     DrawCamera(*camera, width, height);
     renderer_.stats_.cameras++;
-    DrawUiLists(uiLists_, camera, false, width, height);
+    if (!noUi) DrawUiLists(uiLists_, camera, false, width, height);
   }
   if (screenBound && samples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
@@ -431,7 +439,7 @@ void GlRenderer::DrawFrame() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  DrawUiLists(uiLists_, nullptr, true, width, height);
+  if (!noUi) DrawUiLists(uiLists_, nullptr, true, width, height);
 
   // Forget GPU copies of meshes, textures and images nobody holds any more.
   if (frame_ % 120 == 0) {
@@ -688,8 +696,10 @@ void GlRenderer::DrawTransparent(const View& view) {
   }
 }
 
+static bool Exp(const char* f) { const char* e = getenv("KS_EXP"); return e && strstr(e, f); }
 void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float aspect) {
-  const QualityLevel& q = renderer_.quality().current();
+  QualityLevel q = renderer_.quality().current();
+  if (Exp("shadow1k")) q.shadowMapSize = 1024;
   if (shadowSize_ != q.shadowMapSize) {
     if (!shadowTexture_) {
       glGenTextures(1, &shadowTexture_);
@@ -761,7 +771,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float
   glUseProgram(shadow_.id);
   SetMat4(shadow_["uViewProj"], lightViewProj);
   CollectGroups(casters, batches, true, eye);
-  DrawShadowGroups();
+  if (!Exp("nocasters")) DrawShadowGroups();
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsThisFrame_ = true;
 }
@@ -795,8 +805,9 @@ void GlRenderer::PrepareLighting(const View& view) {
   frameFeatures_ = 0;
   if (env.fog && !view.orthographic) frameFeatures_ |= kFog;
   if (count) frameFeatures_ |= kPointLights;
+  if (Exp("nolookup")) frameFeatures_ |= 1u << 12;
   if (shadowsThisFrame_)
-    frameFeatures_ |= static_cast<uint32_t>(std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
+    frameFeatures_ |= static_cast<uint32_t>(Exp("taps1") ? 1 : std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
   environmentSet_.clear();
 }
 

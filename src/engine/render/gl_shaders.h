@@ -96,6 +96,9 @@ uniform vec3 uPointColor[16];
 out vec4 fragColor;
 
 float SunShadow() {
+#ifdef NOLOOKUP
+  return vShadow.x > 0.5 ? 1.0 : 0.9;
+#endif
 #if SHADOW_TAPS > 0
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;

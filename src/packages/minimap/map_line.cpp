@@ -22,9 +22,8 @@ void MapLine::Awake() {
 
 void MapLine::LateUpdate() {
   const std::vector<Vec3> empty;
-  const std::vector<Vec3>& points = source && source->enabled() && source->gameObject().activeInHierarchy()
-                                        ? source->points
-                                        : empty;
+  const std::vector<Vec3>& points =
+      source && source->enabled() && source->gameObject().activeInHierarchy() ? source->points : empty;
   if (points == last_ && renderer_ && renderer_->mesh) return;
   last_ = points;
   std::vector<Vec2> plan;

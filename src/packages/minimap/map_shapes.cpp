@@ -1,9 +1,8 @@
 #include "packages/minimap/map_shapes.h"
 
 #include <cmath>
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 namespace ks::minimap {
 
@@ -24,7 +23,8 @@ void MapShapes::Triangle(Vec2 a, Vec2 b, Vec2 c, Vec4 colour) {
 MapShapes& MapShapes::Fill(const std::vector<Vec2>& outline, Vec4 colour) {
   if (outline.size() < 3) return *this;
   const std::vector<uint32_t> tris = TriangulatePolygon(outline);
-  for (size_t i = 0; i + 2 < tris.size(); i += 3) Triangle(outline[tris[i]], outline[tris[i + 1]], outline[tris[i + 2]], colour);
+  for (size_t i = 0; i + 2 < tris.size(); i += 3)
+    Triangle(outline[tris[i]], outline[tris[i + 1]], outline[tris[i + 2]], colour);
   return *this;
 }
 
@@ -48,7 +48,8 @@ MapShapes& MapShapes::Stroke(const std::vector<Vec2>& line, float width, Vec4 co
     if (i + 2 < line.size()) {
       constexpr int kSides = 8;
       for (int k = 0; k < kSides; ++k) {
-        const float t0 = 6.2831853f * static_cast<float>(k) / kSides, t1 = 6.2831853f * static_cast<float>(k + 1) / kSides;
+        const float t0 = 6.2831853f * static_cast<float>(k) / kSides,
+                    t1 = 6.2831853f * static_cast<float>(k + 1) / kSides;
         Triangle(b, b + h * Vec2(std::cos(t0), std::sin(t0)), b + h * Vec2(std::cos(t1), std::sin(t1)), colour);
       }
     }

@@ -22,15 +22,15 @@ class MapArea;
 
 class MapViewToggle : public Component {
  public:
-  Ref<GameObject> view;                     // the map view's screen
-  Ref<Camera> camera;                       // the whole-map camera
-  Ref<MapArea> area;                        // what it looks at; none: the camera stays put
+  Ref<GameObject> view;                          // the map view's screen
+  Ref<Camera> camera;                            // the whole-map camera
+  Ref<MapArea> area;                             // what it looks at; none: the camera stays put
   std::vector<Ref<GameObject>> hiddenWhileOpen;  // shown again on closing
   // Made invisible and deaf to presses while open, their objects left as they are (so whatever
   // shows or hides them meanwhile is kept): the driving HUD under the map.
   std::vector<Ref<CanvasGroup>> fadedWhileOpen;
-  std::string button = "Map";               // the input button that toggles the view; empty: none
-  float height = 120.0f;                    // metres above street level
+  std::string button = "Map";  // the input button that toggles the view; empty: none
+  float height = 120.0f;       // metres above street level
 
   Event<> onOpened;
   Event<> onResized;

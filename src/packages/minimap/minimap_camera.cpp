@@ -13,23 +13,29 @@ void MinimapCamera::Awake() {
   texture_ = Texture::RenderTarget(textureSize, textureSize);
   texture_->repeat = false;
   camera_->projection = Camera::Projection::Orthographic;
-  camera_->orthographicSize = viewSize;
   camera_->nearClipPlane = 0.5f;
-  // A map camera draws what lies within its far plane of its eye (not only in depth), so reach
-  // the view's corners and the river bed below street level.
-  camera_->farClipPlane = height + 60.0f + viewSize * 1.5f;
   camera_->clearFlags = Camera::ClearFlags::SolidColor;
-  camera_->backgroundColor = background;
   camera_->targetTexture = texture_;
-  camera_->cullingMask = mapLayers;
   camera_->renderShadows = false;
   camera_->renderEffects = false;
   camera_->depth = -10.0f;
+  Apply();
+}
+
+void MinimapCamera::Apply() {
+  if (!camera_) return;
+  camera_->orthographicSize = viewSize;
+  // A map camera draws what lies within its far plane of its eye (not only in depth), so reach
+  // the view's corners and the river bed below street level.
+  camera_->farClipPlane = height + 60.0f + viewSize * 1.5f;
+  camera_->backgroundColor = background;
+  camera_->cullingMask = mapLayers;
 }
 
 void MinimapCamera::LateUpdate() { Follow(); }
 
 void MinimapCamera::Follow() {
+  Apply();
   if (!target) return;
   const Transform& t = target->transform();
   const Vec3 at = t.position();
@@ -43,7 +49,6 @@ void MinimapCamera::Follow() {
   transform().SetPosition({at.x, at.y + height, at.z});
   // Pitch 90 looks straight down; the yaw then turns the picture's top towards the heading.
   transform().SetRotation(Euler(90.0f, heading_, 0.0f));
-  if (camera_) camera_->orthographicSize = viewSize;
 }
 
 }  // namespace ks::minimap

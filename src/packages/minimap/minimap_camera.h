@@ -28,7 +28,8 @@ class MinimapCamera : public Component {
   void Awake() override;
   void LateUpdate() override;
 
-  // Puts the camera over the target now (LateUpdate does it every frame).
+  // Puts the camera over the target now (LateUpdate does it every frame), with the settings
+  // above (the texture's size is read once, on waking).
   void Follow();
   // The map's heading: the yaw that points up on the picture (0 = north).
   float heading() const { return heading_; }
@@ -36,6 +37,7 @@ class MinimapCamera : public Component {
   const TexturePtr& texture() const { return texture_; }
 
  private:
+  void Apply();
   Camera* camera_ = nullptr;
   TexturePtr texture_;
   float heading_ = 0.0f;

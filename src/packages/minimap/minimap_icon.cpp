@@ -1,7 +1,6 @@
 #include "packages/minimap/minimap_icon.h"
 
 #include <cmath>
-
 #include <glm/geometric.hpp>
 
 #include "engine/scene/engine.h"

@@ -18,9 +18,9 @@ class MinimapCamera;
 class MinimapIcon : public Component {
  public:
   Ref<GameObject> follow;
-  float lift = 6.0f;             // metres above street level
-  bool turnWithFollow = false;   // the player's arrow points where the vehicle heads
-  bool destroyWhenGone = true;   // false: stays (hidden) for a follow set later
+  float lift = 6.0f;            // metres above street level
+  bool turnWithFollow = false;  // the player's arrow points where the vehicle heads
+  bool destroyWhenGone = true;  // false: stays (hidden) for a follow set later
   // Set: beyond this minimap's round view the icon waits on its rim, in the followed object's
   // direction (the destination far away still shows which way to go).
   Ref<MinimapCamera> pinTo;

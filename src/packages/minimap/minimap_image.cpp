@@ -28,15 +28,13 @@ std::vector<DiscStrip> DiscStrips(const UiRect& r, int strips) {
 }
 
 void MinimapImage::Populate(UiMeshBuilder& mesh, const UiPaint& paint) {
-  if (!texture) {
-    mesh.AddQuad(paint.screenRect, {0, 0, 1, 1}, paint.color, UiImagePtr{});
-    return;
-  }
+  if (!texture) return;  // nothing to show yet: the panel behind shows through
   if (!round) {
     mesh.AddTextureQuad(paint.screenRect, {0, 0, 1, 1}, paint.color, texture);
     return;
   }
-  for (const DiscStrip& s : DiscStrips(paint.screenRect, strips)) mesh.AddTextureQuad(s.rect, s.uv, paint.color, texture);
+  for (const DiscStrip& s : DiscStrips(paint.screenRect, strips))
+    mesh.AddTextureQuad(s.rect, s.uv, paint.color, texture);
 }
 
 }  // namespace ks::minimap

@@ -9,7 +9,7 @@ namespace ks::minimap {
 
 class MinimapImage : public Graphic {
  public:
-  UiEngineTexture texture;  // a ks::Texture (the minimap camera's target)
+  UiEngineTexture texture;  // a ks::Texture (the minimap camera's target); none: draws nothing
   int strips = 48;          // more strips, finer rim
   bool round = true;        // false: the whole rectangle
 

@@ -25,7 +25,9 @@ void MinimapTracker::Refresh() {
   wanted_.clear();
   if (source) source(wanted_);
   std::erase(wanted_, nullptr);
-  const auto wanted = [this](const GameObject* o) { return std::find(wanted_.begin(), wanted_.end(), o) != wanted_.end(); };
+  const auto wanted = [this](const GameObject* o) {
+    return std::find(wanted_.begin(), wanted_.end(), o) != wanted_.end();
+  };
   // Icons whose object is gone or no longer counts go first.
   std::erase_if(entries_, [&](Entry& e) {
     if (e.followed && e.icon && wanted(e.followed.get())) return false;
@@ -33,7 +35,8 @@ void MinimapTracker::Refresh() {
     return true;
   });
   for (GameObject* o : wanted_) {
-    const bool known = std::any_of(entries_.begin(), entries_.end(), [o](const Entry& e) { return e.followed.get() == o; });
+    const bool known =
+        std::any_of(entries_.begin(), entries_.end(), [o](const Entry& e) { return e.followed.get() == o; });
     if (known || !icon) continue;
     GameObject& made = engine().Instantiate(icon, o->transform().position());
     SetLayerRecursively(made, layer);

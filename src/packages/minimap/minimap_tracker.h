@@ -21,10 +21,10 @@ class MinimapTracker : public Component {
  public:
   // Fills the list with the objects that should carry an icon now.
   std::function<void(std::vector<GameObject*>&)> source;
-  Template icon;              // the icon's look; the tracker adds the MinimapIcon
-  int layer = 0;              // the map layer the icon's objects go on (every child too)
-  float lift = 6.0f;          // MinimapIcon::lift of the icons made
-  float refreshEvery = 0.25f; // seconds between looks at the set
+  Template icon;               // the icon's look; the tracker adds the MinimapIcon
+  int layer = 0;               // the map layer the icon's objects go on (every child too)
+  float lift = 6.0f;           // MinimapIcon::lift of the icons made
+  float refreshEvery = 0.25f;  // seconds between looks at the set
   // Called once for each icon made, with the object it follows (say, to make it tappable).
   std::function<void(GameObject& icon, GameObject& followed)> onIconMade;
 

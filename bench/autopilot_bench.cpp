@@ -1,0 +1,88 @@
+// Autopilot budget: a headless career drive played by the autopilot in the real town, as
+// `kerbside --headless --autopilot` runs it (fixed 1/60 s frames, the autopilot between them).
+// Reports game seconds simulated per wall second, and the CPU time of a frame (autopilot and
+// engine step together) while a trip is under way: median and 99th percentile.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/autopilot/autopilot.h"
+#include "app/play_services.h"
+#include "content/scenes/scenes.h"
+#include "engine/platform/preferences.h"
+#include "engine/scene/engine.h"
+#include "game/frontend/scene_names.h"
+#include "game/progress/game_constants.h"
+#include "game/progress/keys.h"
+
+namespace ks {
+namespace {
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+struct CareerDrive {
+  std::filesystem::path dir;
+  Engine engine{Engine::Options{7, true}};
+  CareerDrive() {
+    std::string templ = (std::filesystem::temp_directory_path() / "kerbside-autopilot-bench-XXXXXX").string();
+    dir = mkdtemp(templ.data());
+    auto store = std::make_unique<PrefsStore>(engine.log());
+    Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+    prefs.SetInt(keys::Mode, 1);
+    prefs.SetInt(keys::UnlockedCareerMode, 1);
+    InstallPlayServices(engine, dir, /*headless=*/true);
+    GameConstants::currentMode = 3;
+    RegisterScenes(engine, {scenes::CityDay, nullptr});
+    engine.scenes().LoadScene(0);
+  }
+  ~CareerDrive() {
+    engine.Shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+void BM_AutopilotTrip(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto drive = std::make_unique<CareerDrive>();
+    autopilot::Autopilot::Options options;
+    options.trips = 1;
+    autopilot::Autopilot pilot(drive->engine, options);
+    state.ResumeTiming();
+    std::vector<double> ms;
+    ms.reserve(60 * 600);
+    const double gameStart = drive->engine.time().time;
+    const auto wallStart = std::chrono::steady_clock::now();
+    while (!pilot.finished() && drive->engine.time().time - gameStart < 600.0) {
+      const double before = CpuMs();
+      pilot.Tick();
+      drive->engine.Step(1.0 / 60.0);
+      ms.push_back(CpuMs() - before);
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const double game = drive->engine.time().time - gameStart;
+    state.PauseTiming();
+    std::sort(ms.begin(), ms.end());
+    state.counters["game_s_per_wall_s"] = game / wall;
+    state.counters["trip_game_s"] = pilot.tripsCompleted() > 0 ? pilot.tripSeconds().front() : -1.0;
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    drive.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_AutopilotTrip)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace ks
