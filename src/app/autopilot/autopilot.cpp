@@ -20,6 +20,8 @@ constexpr double kReadScreenFor = 1.0;  // s a result screen stays before the au
 constexpr double kReadPanelFor = 0.5;   // s for the passenger panel
 constexpr double kBoardWithin = 8.0;    // s stopped beside a passenger before trying another
 constexpr double kLostFor = 12.0;       // s without a route to a passenger before trying another
+constexpr double kNoProgressFor = 45.0;  // s without getting anywhere before trying another way
+constexpr float kProgressDistance = 10.0f;
 constexpr double kSkipFor = 30.0;       // s a passenger given up on stays given up on
 
 bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
@@ -168,12 +170,25 @@ void Autopilot::Tick() {
   GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
   if (!taxi || !taxi->activeInHierarchy()) return apply();
 
+  // Getting nowhere for long (a corner it cannot take, a jam that does not clear): another way.
+  const Vec3 at = taxi->transform().position();
+  if (glm::length(at - progressFrom_) > kProgressDistance) {
+    progressFrom_ = at;
+    progressSince_ = clock_;
+  }
+  const bool noProgress = clock_ - progressSince_ > kNoProgressFor;
+  if (noProgress) progressSince_ = clock_;
+
   if (PlayerTriggerHandler::pickCustomer) {
     // Aboard (or walking to the door): to the marker once it stands, else stay still.
     passenger_.Reset();
     GameObject* target = SpawnHandler::TargetTrans.get().get();
-    if (target && target->activeInHierarchy())
+    if (target && target->activeInHierarchy()) {
+      if (noProgress) driver_->TryAnotherWay(clock_);
       command = driver_->DriveTo(*taxi, target->transform().position(), target->transform().forward(), clock_);
+    } else {
+      progressSince_ = clock_;
+    }
     return apply();
   }
 
@@ -201,7 +216,7 @@ void Autopilot::Tick() {
   }
   if (!passenger_) {
     // No one waits: drive on through the town, where passengers appear in the zones passed.
-    if (!roamGoal_ || driver_->arrived() || driver_->lost()) {
+    if (!roamGoal_ || driver_->arrived() || driver_->lost() || noProgress) {
       roamGoal_ = driver_->FarPlace(*taxi, ++roamCount_);
       driver_->Forget();
     }
@@ -214,11 +229,12 @@ void Autopilot::Tick() {
   // Stopped beside them, or no way there: someone else.
   if (driver_->arrived()) {
     if (stoppedAt_ < 0.0) stoppedAt_ = clock_;
+    progressSince_ = clock_;
   } else {
     stoppedAt_ = -1.0;
   }
-  const bool gaveUp =
-      (stoppedAt_ >= 0.0 && clock_ - stoppedAt_ > kBoardWithin) || (driver_->lost() && clock_ - chosenAt_ > kLostFor);
+  const bool gaveUp = (stoppedAt_ >= 0.0 && clock_ - stoppedAt_ > kBoardWithin) ||
+                      (driver_->lost() && clock_ - chosenAt_ > kLostFor) || noProgress;
   if (gaveUp) {
     skipped_.push_back(passenger_);
     skippedAt_ = clock_;

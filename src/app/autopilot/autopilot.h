@@ -71,6 +71,8 @@ class Autopilot {
   std::optional<Vec3> roamGoal_;  // where it drives while no one waits
   int roamCount_ = 0;
   double chosenAt_ = 0.0;
+  Vec3 progressFrom_{0.0f};  // where the taxi was when it last got somewhere
+  double progressSince_ = 0.0;
   double stoppedAt_ = -1.0;
   bool finished_ = false;
   bool handedOver_ = false;

@@ -33,7 +33,7 @@ constexpr float kOffRoute = 6.0f;        // m from the route: plan again
 constexpr float kGoalMoved = 6.0f;       // m: a goal this far from the planned one is new
 constexpr double kRetryPlanAfter = 2.0;  // s between attempts while no route is found
 constexpr double kStuckAfter = 2.0;      // s standing still while wanting to go
-constexpr double kReverseFor = 2.0;      // s backing off when stuck
+constexpr double kReverseFor = 3.5;      // s backing off when stuck
 constexpr double kBlockedFor = 6.0;      // s held up by traffic before edging on
 constexpr double kEdgeOnFor = 3.0;       // s it edges on regardless of the cars
 constexpr float kCreepSpeed = 3.0f;      // m/s while edging on
@@ -82,6 +82,15 @@ std::optional<Vec3> Driver::FarPlace(GameObject& taxi, int n) {
     if (d > 120.0f && d < 400.0f) return p;
   }
   return lanes[static_cast<size_t>(n) % count].path.PointAt(0.0f);
+}
+
+void Driver::TryAnotherWay(double now) {
+  if (route_)
+    if (const int ahead = route_->road.SegmentAt(s_ + kBlockedAhead); ahead >= 0) avoid_.push_back({ahead, now});
+  reverseUntil_ = now + kReverseFor;
+  reverseSteer_ = 0.0f;
+  route_.reset();
+  plannedAt_ = now - kRetryPlanAfter + kReverseFor;
 }
 
 void Driver::Forget() {

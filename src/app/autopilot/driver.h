@@ -39,6 +39,8 @@ class Driver {
   DriveCommand Hold() const { return DriveCommand{0.0f, 0.0f, true}; }
   // At the goal and nearly still.
   bool arrived() const { return arrived_; }
+  // Backs off and plans again, leaving out the stretch just ahead for a while.
+  void TryAnotherWay(double now);
   // The route is dropped; the next DriveTo plans again.
   void Forget();
   // A point on a lane well away from the taxi, the `n`-th of a fixed sequence (a drive round the

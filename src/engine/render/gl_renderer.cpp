@@ -146,6 +146,11 @@ GlRenderer::GlRenderer(Renderer& renderer) : renderer_(renderer) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
   glBindVertexArray(0);
 
+  glGenSamplers(1, &shadowDepthSampler_);
+  glSamplerParameteri(shadowDepthSampler_, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+  glSamplerParameteri(shadowDepthSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(shadowDepthSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -175,6 +180,7 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
   if (!fresh) return it->second;
   std::string defines = "#define SHADOW_TAPS " + std::to_string((features >> kShadowTapsShift) & 3u) + "\n";
   if (features & (1u << 12)) defines += "#define NOLOOKUP\n";
+  if (features & (1u << 13)) defines += "#define OLDTAPS\n";
   const std::pair<uint32_t, const char*> names[] = {{kUnlit, "UNLIT"}, {kMainTexture, "MAIN_TEXTURE"},
                                                     {kDecal, "DECAL"}, {kGloss, "GLOSS"},
                                                     {kFog, "FOG"},     {kPointLights, "POINT_LIGHTS"}};
@@ -191,6 +197,7 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
   glUniform1i(p["uMainTex"], 0);
   glUniform1i(p["uDecal"], 1);
   glUniform1i(p["uShadowMap"], 2);
+  glUniform1i(p["uShadowDepth"], 3);
   return p;
 }
 
@@ -220,12 +227,13 @@ void GlRenderer::Release() {
   glDeleteTextures(1, &whiteTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  if (shadowDepthSampler_) glDeleteSamplers(1, &shadowDepthSampler_);
   if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
   if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
   if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
   emptyVao_ = lineVao_ = uiVao_ = instanceVbo_ = transparentVbo_ = lineVbo_ = lineIbo_ = uiVbo_ = uiIbo_ = 0;
   whiteTexture_ = 0;
-  shadowFbo_ = shadowTexture_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
+  shadowFbo_ = shadowTexture_ = shadowDepthSampler_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
 }
 
 // ---- resources ----
@@ -806,6 +814,7 @@ void GlRenderer::PrepareLighting(const View& view) {
   if (env.fog && !view.orthographic) frameFeatures_ |= kFog;
   if (count) frameFeatures_ |= kPointLights;
   if (Exp("nolookup")) frameFeatures_ |= 1u << 12;
+  if (Exp("oldtaps")) frameFeatures_ |= 1u << 13;
   if (shadowsThisFrame_)
     frameFeatures_ |= static_cast<uint32_t>(Exp("taps1") ? 1 : std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
   environmentSet_.clear();
@@ -836,6 +845,11 @@ void GlRenderer::SetEnvironmentUniforms(Program& p, const View& view) {
   SetMat4(p["uShadowMatrix"], shadowMatrix_);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  // The same map again, for the filter that compares texels itself: a sampler without
+  // comparison makes reading it as depths defined.
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindSampler(3, shadowDepthSampler_);
   glActiveTexture(GL_TEXTURE0);
   const GLsizei count = static_cast<GLsizei>(pointPositions_.size());
   glUniform1i(p["uPointCount"], count);
