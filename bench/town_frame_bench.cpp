@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -145,47 +144,6 @@ BENCHMARK(BM_WindowedTownFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-
-// TEMP-EXPERIMENT
-void BM_Experiment(benchmark::State& state) {
-  std::string error;
-  Window* window = SharedWindow(&error);
-  if (!window) return;
-  WindowedTown town(*window);
-  town.renderer->quality().SetQualityLevel(0);
-  for (int i = 0; i < 900; ++i) town.Frame(*window);
-  town.renderer->quality().SetQualityLevel(4);
-  std::vector<std::string> configs;
-  std::string list = getenv("KS_EXP_LIST") ? getenv("KS_EXP_LIST") : "base";
-  for (size_t a = 0; a <= list.size();) {
-    size_t b = list.find(',', a);
-    if (b == std::string::npos) b = list.size();
-    configs.push_back(list.substr(a, b - a));
-    a = b + 1;
-  }
-  std::vector<std::vector<double>> ms(configs.size()), work(configs.size());
-  for (auto _ : state) {
-    for (int round = 0; round < 4; ++round)
-      for (size_t c = 0; c < configs.size(); ++c) {
-        setenv("KS_EXP", configs[c].c_str(), 1);
-        for (int i = 0; i < 5; ++i) town.Frame(*window);
-        for (int i = 0; i < 40; ++i) {
-          const auto start = std::chrono::steady_clock::now();
-          timespec a, b;
-          clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
-          town.Frame(*window);
-          clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
-          work[c].push_back((b.tv_sec - a.tv_sec) * 1e3 + (b.tv_nsec - a.tv_nsec) * 1e-6);
-          ms[c].push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-      }
-  }
-  for (size_t c = 0; c < configs.size(); ++c) {
-    state.counters[configs[c]] = Median(ms[c]);
-    state.counters["W_" + configs[c]] = Median(work[c]);
-  }
-}
-BENCHMARK(BM_Experiment)->Iterations(1);
 
 }  // namespace
 }  // namespace ks

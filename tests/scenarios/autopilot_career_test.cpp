@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
+#include "engine/input/input.h"
 #include "engine/platform/preferences.h"
 #include "game/drive/game_play_script.h"
+#include "game/drive/spawn_handler.h"
 #include "game/frontend/vehicle_selection.h"
+#include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
+#include "packages/vehicle/vehicle_controller.h"
 #include "support/temp_dir.h"
 #include "support/town_drive.h"
 
@@ -111,6 +115,63 @@ TEST(Autopilot, ATripThatTakesTooLongFailsTheRunWithAReason) {
   ASSERT_TRUE(pilot.finished());
   EXPECT_EQ(pilot.tripsCompleted(), 0);
   EXPECT_EQ(pilot.failure(), "trip 1 did not complete within 20 s of game time");
+}
+
+TEST(Autopilot, AFreeDriveFindsItsPassengerInTheZonesAndThenThePickPointsShow) {
+  test::TempDir dir;
+  test::TownDrive town(dir.path());
+  town.prefs().SetInt(keys::Mode, 0);  // before the drive wakes: a free drive, not a career
+  GameConstants::currentMode = 1;
+  autopilot::Autopilot::Options o;
+  o.trips = 1;
+  autopilot::Autopilot pilot(town.engine(), o);
+  ASSERT_TRUE(town.RunUntil([] { return GamePlayScript::_instance.get() != nullptr; }, 1.0f));
+  const GamePlayScript& drive = *GamePlayScript::_instance.get();
+  ASSERT_EQ(drive.NewcurrentMode, NewGameMode::FreeMode);
+  town.RunUntil([] { return false; }, 3.0f);  // past the moment the drive's assets show
+  ASSERT_TRUE(drive.PickPoints);
+  EXPECT_FALSE(drive.PickPoints->activeSelf());
+
+  Drive(town, pilot, 600.0);
+  ASSERT_EQ(pilot.failure(), "");
+  ASSERT_EQ(pilot.tripsCompleted(), 1);
+  EXPECT_TRUE(town.RunUntil([&] { return drive.PickPoints->activeSelf(); }, 2.0f));
+}
+
+TEST(Autopilot, AKeyPressHandsTheDriveToThePlayerAndLeavesNoInputBehind) {
+  test::TempDir dir;
+  test::TownDrive town(dir.path());
+  autopilot::Autopilot::Options o;
+  o.handOver = true;
+  autopilot::Autopilot pilot(town.engine(), o);
+  auto speed = [] {
+    const auto* car = SpawnHandler::_carcontroller.get().get();
+    return car ? car->speedKmh() : 0.0f;
+  };
+  Input& input = *town.engine().Get<Input>();
+  bool driving = false;
+  for (int frame = 0; frame < 60 * 30 && !driving; ++frame) {
+    pilot.Tick();
+    town.engine().Step(1.0 / 60.0);
+    driving = speed() > 15.0f;
+  }
+  ASSERT_TRUE(driving) << "the autopilot never got going";
+  EXPECT_FALSE(pilot.finished());
+
+  input.InjectKey(Key::Space, true);
+  town.engine().Step(1.0 / 60.0);
+  pilot.Tick();
+  EXPECT_TRUE(pilot.handedOver());
+  EXPECT_TRUE(pilot.finished());
+  input.InjectKey(Key::Space, false);
+  for (int frame = 0; frame < 10; ++frame) {
+    pilot.Tick();
+    town.engine().Step(1.0 / 60.0);
+  }
+  // The player's controls are their own again: nothing of the autopilot's throttle or steering.
+  EXPECT_EQ(input.GetAxisRaw("Vertical"), 0.0f);
+  EXPECT_EQ(input.GetAxisRaw("Horizontal"), 0.0f);
+  EXPECT_FALSE(input.GetButton("Brake"));
 }
 
 }  // namespace

@@ -16,13 +16,13 @@ namespace ks::autopilot {
 
 namespace {
 
-constexpr double kReadScreenFor = 1.0;  // s a result screen stays before the autopilot moves on
-constexpr double kReadPanelFor = 0.5;   // s for the passenger panel
-constexpr double kBoardWithin = 8.0;    // s stopped beside a passenger before trying another
-constexpr double kLostFor = 12.0;       // s without a route to a passenger before trying another
-constexpr double kNoProgressFor = 45.0;  // s without getting anywhere before trying another way
+constexpr double kReadScreenFor = 1.0;   // s a result screen stays before the autopilot moves on
+constexpr double kReadPanelFor = 0.5;    // s for the passenger panel
+constexpr double kBoardWithin = 8.0;     // s stopped beside a passenger before trying another
+constexpr double kLostFor = 12.0;        // s without a route to a passenger before trying another
+constexpr double kNoProgressFor = 60.0;  // s without getting nearer before trying another way
 constexpr float kProgressDistance = 10.0f;
-constexpr double kSkipFor = 30.0;       // s a passenger given up on stays given up on
+constexpr double kSkipFor = 30.0;  // s a passenger given up on stays given up on
 
 bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -170,21 +170,27 @@ void Autopilot::Tick() {
   GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
   if (!taxi || !taxi->activeInHierarchy()) return apply();
 
-  // Getting nowhere for long (a corner it cannot take, a jam that does not clear): another way.
+  // Getting no nearer for long (a corner it cannot take, a jam that does not clear): another way.
   const Vec3 at = taxi->transform().position();
-  if (glm::length(at - progressFrom_) > kProgressDistance) {
-    progressFrom_ = at;
+  auto noNearer = [&](Vec3 goal) {
+    const float d = glm::length(Vec2(goal.x - at.x, goal.z - at.z));
+    if (glm::length(goal - progressGoal_) > kProgressDistance || d < nearest_ - kProgressDistance) {
+      progressGoal_ = goal;
+      nearest_ = d;
+      progressSince_ = clock_;
+    }
+    if (clock_ - progressSince_ <= kNoProgressFor) return false;
     progressSince_ = clock_;
-  }
-  const bool noProgress = clock_ - progressSince_ > kNoProgressFor;
-  if (noProgress) progressSince_ = clock_;
+    nearest_ = d;
+    return true;
+  };
 
   if (PlayerTriggerHandler::pickCustomer) {
     // Aboard (or walking to the door): to the marker once it stands, else stay still.
     passenger_.Reset();
     GameObject* target = SpawnHandler::TargetTrans.get().get();
     if (target && target->activeInHierarchy()) {
-      if (noProgress) driver_->TryAnotherWay(clock_);
+      if (noNearer(target->transform().position())) driver_->TryAnotherWay(clock_);
       command = driver_->DriveTo(*taxi, target->transform().position(), target->transform().forward(), clock_);
     } else {
       progressSince_ = clock_;
@@ -216,7 +222,7 @@ void Autopilot::Tick() {
   }
   if (!passenger_) {
     // No one waits: drive on through the town, where passengers appear in the zones passed.
-    if (!roamGoal_ || driver_->arrived() || driver_->lost() || noProgress) {
+    if (!roamGoal_ || driver_->arrived() || driver_->lost() || noNearer(*roamGoal_)) {
       roamGoal_ = driver_->FarPlace(*taxi, ++roamCount_);
       driver_->Forget();
     }
@@ -225,6 +231,7 @@ void Autopilot::Tick() {
   }
   roamGoal_.reset();
   const PickUp pick = PickUpFor(*passenger_);
+  const bool noProgress = noNearer(pick.at);
   command = driver_->DriveTo(*taxi, pick.at, pick.heading, clock_);
   // Stopped beside them, or no way there: someone else.
   if (driver_->arrived()) {

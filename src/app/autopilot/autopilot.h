@@ -71,7 +71,8 @@ class Autopilot {
   std::optional<Vec3> roamGoal_;  // where it drives while no one waits
   int roamCount_ = 0;
   double chosenAt_ = 0.0;
-  Vec3 progressFrom_{0.0f};  // where the taxi was when it last got somewhere
+  Vec3 progressGoal_{0.0f};  // the goal it is measured against
+  float nearest_ = 1e9f;     // the nearest it has come to it
   double progressSince_ = 0.0;
   double stoppedAt_ = -1.0;
   bool finished_ = false;

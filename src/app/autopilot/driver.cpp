@@ -1,8 +1,6 @@
 #include "app/autopilot/driver.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -119,12 +117,13 @@ bool Driver::Plan(GameObject& taxi, Vec3 goal, Vec3 goalHeading, double now) {
   std::optional<RoadRoute> road = PlanRoadRoute(net, *from, *to, avoid);
   if (!road && !avoid.empty()) road = PlanRoadRoute(net, *from, *to);
   if (!road || road->path.points().size() < 2) return false;
-  Route r{std::move(*road), {}};
+  Route r{std::move(*road), {}, from->along};
   const auto& points = r.road.path.points();
   r.along.resize(points.size(), 0.0f);
   for (size_t i = 1; i < points.size(); ++i) r.along[i] = r.along[i - 1] + glm::length(points[i] - points[i - 1]);
   route_ = std::move(r);
   plannedOn_ = traffic;
+  planOffset_ = from->offset;
   goal_ = goal;
   s_ = 0.0f;
   return true;
@@ -208,7 +207,36 @@ float Driver::AllowedSpeed(GameObject& taxi, float s, float speed, TrafficSystem
   *rules = allowed;
   if (ignoreTrafficUntil_ > engine_.time().time) return std::min(allowed, kCreepSpeed);
   if (traffic) {
-    // Cars on the route ahead.
+    // Cars on the segments ahead, and whoever drives across the next junction link's path.
+    const TrafficNetwork& net = traffic->network();
+    const auto& segments = r.road.segments;
+    bool junctionChecked = false;
+    for (size_t i = 0; i < segments.size(); ++i) {
+      const auto [start, segment] = segments[i];
+      if (start - s > kLookRoute) break;
+      const float end = i + 1 < segments.size() ? segments[i + 1].first : length;
+      if (end < s) continue;
+      // Where the segment's own distance 0 lies along the route (the first piece may start part-way).
+      const float origin = i == 0 ? start - r.firstAlong : start;
+      for (const auto& [along, car] : traffic->CarsOn(segment)) {
+        const float at = origin + along;
+        if (at <= s) continue;
+        allowed = std::min(allowed, SpeedToStopIn(at - s - kCarLength - kCarGap));
+        break;
+      }
+      if (net.IsLink(segment) && start > s && !junctionChecked) {
+        junctionChecked = true;
+        const float toEntry = start - s - kBumper - 1.0f;
+        const TrafficLink& link = net.links[static_cast<size_t>(segment) - net.lanes.size()];
+        if (speed * speed / (2.0f * 7.0f) <= toEntry + 0.5f)
+          for (int other : link.conflicts)
+            if (!traffic->CarsOn(net.LinkSegment(other)).empty()) {
+              allowed = std::min(allowed, SpeedToStopIn(toEntry));
+              break;
+            }
+      }
+    }
+    // Cars near the route ahead on other segments (turning in, crossing).
     const Vec3 at = taxi.transform().position();
     for (const TrafficCar* car : traffic->cars()) {
       if (!car || !car->gameObject().activeInHierarchy()) continue;
@@ -239,7 +267,6 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
     arrived_ = false;
     if (now - plannedAt_ < kRetryPlanAfter && plannedAt_ >= 0.0) return Hold();
     lost_ = !Plan(taxi, goal, goalHeading, now);
-    if (std::getenv("KS_AP_TRACE")) std::fprintf(stderr, "plan t=%.1f from=(%.1f,%.1f) goal=(%.1f,%.1f) ok=%d len=%.1f\n", now, taxi.transform().position().x, taxi.transform().position().z, goal.x, goal.z, !lost_, route_ ? route_->road.path.length() : -1.0f);
     if (lost_) return Hold();
   }
   auto* controller = taxi.GetComponent<vehicle::VehicleController>();
@@ -248,7 +275,8 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
   const float speed = controller ? controller->forwardSpeed() : 0.0f;
   float offset = 0.0f;
   s_ = Progress(at, &offset);
-  if (offset > kOffRoute) {
+  // Planned from off the lane (pushed aside, after backing off), it may start that far off.
+  if (offset > std::max(kOffRoute, planOffset_ + 3.0f)) {
     route_.reset();
     plannedAt_ = -100.0;
     return Hold();
@@ -305,13 +333,6 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
     }
   }
 
-  static const bool trace = std::getenv("KS_AP_TRACE") != nullptr;
-  static double lastTrace = 0;
-  if (trace && (now - lastTrace > 2.0 || now < lastTrace)) {
-    lastTrace = now;
-    std::fprintf(stderr, "t=%.1f pos=(%.1f,%.1f) v=%.1f allowed=%.1f rules=%.1f s=%.1f/%.1f off=%.1f steer=%.2f thr=%.2f brake=%d goal=(%.1f,%.1f)\n", now,
-                 at.x, at.z, speed, allowed, rules, s_, length, offset, c.horizontal, c.vertical, c.brake, goal.x, goal.z);
-  }
   // Stuck: wanting to go, but standing still for a while.
   const bool wantsToGo = allowed > 1.5f;
   if (wantsToGo && std::fabs(speed) < 0.3f) {

@@ -53,6 +53,7 @@ class Driver {
   struct Route {
     RoadRoute road;
     std::vector<float> along;  // distance along the route of each point
+    float firstAlong = 0.0f;   // where on its first segment the route begins
   };
   bool Plan(GameObject& taxi, Vec3 goal, Vec3 goalHeading, double now);
   // Where the taxi is along the route, searched near where it last was.
@@ -73,6 +74,7 @@ class Driver {
   std::vector<std::pair<int, double>> avoid_;  // segments found blocked, and when
   Vec3 goal_{0.0f};
   float s_ = 0.0f;
+  float planOffset_ = 0.0f;  // how far off its lane the taxi was when the route was planned
   bool arrived_ = false;
   bool lost_ = false;
   double plannedAt_ = -100.0;

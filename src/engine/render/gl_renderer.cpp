@@ -12,7 +12,6 @@
 #endif
 #include <stdexcept>
 #include <string>
-#include <cstring>
 
 #include "engine/render/camera.h"
 #include "engine/render/gl_shaders.h"
@@ -21,6 +20,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/rain_effect.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shadow_reach.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
@@ -146,11 +146,6 @@ GlRenderer::GlRenderer(Renderer& renderer) : renderer_(renderer) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
   glBindVertexArray(0);
 
-  glGenSamplers(1, &shadowDepthSampler_);
-  glSamplerParameteri(shadowDepthSampler_, GL_TEXTURE_COMPARE_MODE, GL_NONE);
-  glSamplerParameteri(shadowDepthSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glSamplerParameteri(shadowDepthSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-
   const uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &whiteTexture_);
   glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -179,8 +174,6 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
   auto [it, fresh] = litVariants_.try_emplace(features);
   if (!fresh) return it->second;
   std::string defines = "#define SHADOW_TAPS " + std::to_string((features >> kShadowTapsShift) & 3u) + "\n";
-  if (features & (1u << 12)) defines += "#define NOLOOKUP\n";
-  if (features & (1u << 13)) defines += "#define OLDTAPS\n";
   const std::pair<uint32_t, const char*> names[] = {{kUnlit, "UNLIT"}, {kMainTexture, "MAIN_TEXTURE"},
                                                     {kDecal, "DECAL"}, {kGloss, "GLOSS"},
                                                     {kFog, "FOG"},     {kPointLights, "POINT_LIGHTS"}};
@@ -197,7 +190,6 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
   glUniform1i(p["uMainTex"], 0);
   glUniform1i(p["uDecal"], 1);
   glUniform1i(p["uShadowMap"], 2);
-  glUniform1i(p["uShadowDepth"], 3);
   return p;
 }
 
@@ -227,13 +219,12 @@ void GlRenderer::Release() {
   glDeleteTextures(1, &whiteTexture_);
   if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
   if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
-  if (shadowDepthSampler_) glDeleteSamplers(1, &shadowDepthSampler_);
   if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
   if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
   if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
   emptyVao_ = lineVao_ = uiVao_ = instanceVbo_ = transparentVbo_ = lineVbo_ = lineIbo_ = uiVbo_ = uiIbo_ = 0;
   whiteTexture_ = 0;
-  shadowFbo_ = shadowTexture_ = shadowDepthSampler_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
+  shadowFbo_ = shadowTexture_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
 }
 
 // ---- resources ----
@@ -379,13 +370,7 @@ void GlRenderer::DrawFrame() {
   ++frame_;
   const int width = window->drawableWidth(), height = window->drawableHeight();
   if (width <= 0 || height <= 0) return;
-  QualityLevel q = renderer_.quality().current();
-  const char* exp = getenv("KS_EXP");
-  std::string ex = exp ? exp : "";
-  if (ex.find("nomsaa") != std::string::npos) q.msaaSamples = 1;
-  if (ex.find("noshadow") != std::string::npos) q.shadowMapSize = 0;
-  const bool noMinimap = ex.find("nominimap") != std::string::npos;
-  const bool noUi = ex.find("noui") != std::string::npos;
+  const QualityLevel& q = renderer_.quality().current();
 
   uiLists_.clear();
   for (const auto& service : renderer_.engine_.services())
@@ -410,7 +395,7 @@ void GlRenderer::DrawFrame() {
   bool screenBound = false;
   for (Camera* camera : cameras) {
     if (camera->targetTexture) {
-      if (!camera->targetTexture->isRenderTarget() || noMinimap) continue;
+      if (!camera->targetTexture->isRenderTarget()) continue;
       GpuTexture& target = RenderTargetFor(camera->targetTexture);
       glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
       DrawCamera(*camera, camera->targetTexture->width(), camera->targetTexture->height());
@@ -432,7 +417,7 @@ void GlRenderer::DrawFrame() {
     }
     DrawCamera(*camera, width, height);
     renderer_.stats_.cameras++;
-    if (!noUi) DrawUiLists(uiLists_, camera, false, width, height);
+    DrawUiLists(uiLists_, camera, false, width, height);
   }
   if (screenBound && samples > 1) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
@@ -447,7 +432,7 @@ void GlRenderer::DrawFrame() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  if (!noUi) DrawUiLists(uiLists_, nullptr, true, width, height);
+  DrawUiLists(uiLists_, nullptr, true, width, height);
 
   // Forget GPU copies of meshes, textures and images nobody holds any more.
   if (frame_ % 120 == 0) {
@@ -704,10 +689,8 @@ void GlRenderer::DrawTransparent(const View& view) {
   }
 }
 
-static bool Exp(const char* f) { const char* e = getenv("KS_EXP"); return e && strstr(e, f); }
 void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float aspect) {
-  QualityLevel q = renderer_.quality().current();
-  if (Exp("shadow1k")) q.shadowMapSize = 1024;
+  const QualityLevel& q = renderer_.quality().current();
   if (shadowSize_ != q.shadowMapSize) {
     if (!shadowTexture_) {
       glGenTextures(1, &shadowTexture_);
@@ -760,14 +743,32 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float
   // Casters: everything within the sun's box (draw distance does not apply to shadows).
   const Frustum frustum(lightViewProj);
   std::vector<MeshRenderer*> casters;
+  float lowestReceiver = INFINITY;  // of every surface in the sun's box, casting or not
   for (MeshRenderer* r : renderer_.meshRenderers_) {
-    if (!r->mesh || !r->material || r->mesh->indices.empty() || !r->castShadows || Baked(r)) continue;
+    if (!r->mesh || !r->material || r->mesh->indices.empty() || Baked(r)) continue;
     if (!(mainCamera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
-    if (frustum.Intersects(r->worldBounds())) casters.push_back(r);
+    const Bounds b = r->worldBounds();
+    if (!frustum.Intersects(b)) continue;
+    lowestReceiver = std::min(lowestReceiver, b.min().y);
+    if (r->castShadows) casters.push_back(r);
   }
   std::vector<const StaticBatch*> batches;
-  for (const StaticBatch& b : staticBatches_)
-    if (b.castShadows && (mainCamera.cullingMask & b.layerBit) && frustum.Intersects(b.bounds)) batches.push_back(&b);
+  for (const StaticBatch& b : staticBatches_) {
+    if (!(mainCamera.cullingMask & b.layerBit) || !frustum.Intersects(b.bounds)) continue;
+    lowestReceiver = std::min(lowestReceiver, b.bounds.min().y);
+    if (b.castShadows) batches.push_back(&b);
+  }
+  // Only casters whose shadow can fall on something the camera shows: what the others would
+  // put in the map is never read. The margin covers the filter's taps and the normal offset.
+  if (mainCamera.projection == Camera::Projection::Perspective) {
+    const float margin = shadowNormalOffset_ + texel * static_cast<float>(q.shadowFilterTaps + 2);
+    const ShadowReach seen(mainCamera.projectionMatrix(aspect) * mainCamera.worldToCameraMatrix(), rays,
+                           lowestReceiver, margin);
+    if (seen.culls()) {
+      std::erase_if(casters, [&](MeshRenderer* r) { return !seen.Reaches(r->worldBounds()); });
+      std::erase_if(batches, [&](const StaticBatch* b) { return !seen.Reaches(b->bounds); });
+    }
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   glDisable(GL_SCISSOR_TEST);
@@ -779,7 +780,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float
   glUseProgram(shadow_.id);
   SetMat4(shadow_["uViewProj"], lightViewProj);
   CollectGroups(casters, batches, true, eye);
-  if (!Exp("nocasters")) DrawShadowGroups();
+  DrawShadowGroups();
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsThisFrame_ = true;
 }
@@ -813,10 +814,8 @@ void GlRenderer::PrepareLighting(const View& view) {
   frameFeatures_ = 0;
   if (env.fog && !view.orthographic) frameFeatures_ |= kFog;
   if (count) frameFeatures_ |= kPointLights;
-  if (Exp("nolookup")) frameFeatures_ |= 1u << 12;
-  if (Exp("oldtaps")) frameFeatures_ |= 1u << 13;
   if (shadowsThisFrame_)
-    frameFeatures_ |= static_cast<uint32_t>(Exp("taps1") ? 1 : std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
+    frameFeatures_ |= static_cast<uint32_t>(std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
   environmentSet_.clear();
 }
 
@@ -845,11 +844,6 @@ void GlRenderer::SetEnvironmentUniforms(Program& p, const View& view) {
   SetMat4(p["uShadowMatrix"], shadowMatrix_);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  // The same map again, for the filter that compares texels itself: a sampler without
-  // comparison makes reading it as depths defined.
-  glActiveTexture(GL_TEXTURE3);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glBindSampler(3, shadowDepthSampler_);
   glActiveTexture(GL_TEXTURE0);
   const GLsizei count = static_cast<GLsizei>(pointPositions_.size());
   glUniform1i(p["uPointCount"], count);

@@ -139,7 +139,6 @@ class GlRenderer {
 
   // Shadow map
   GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  GLuint shadowDepthSampler_ = 0;  // reads the map as depths (no comparison) on unit 3
   int shadowSize_ = 0;
   bool shadowsThisFrame_ = false;
   Mat4 shadowMatrix_{1.0f};

@@ -86,7 +86,6 @@ uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform sampler2DShadow uShadowMap;
-uniform sampler2D uShadowDepth;  // the same map read as depths, without comparison
 uniform float uShadowTexel;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
@@ -97,42 +96,15 @@ uniform vec3 uPointColor[16];
 out vec4 fragColor;
 
 float SunShadow() {
-#ifdef NOLOOKUP
-  return vShadow.x > 0.5 ? 1.0 : 0.9;
-#endif
 #if SHADOW_TAPS > 0
   vec3 p = vShadow;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float ref = p.z - 0.0004;
-#if SHADOW_TAPS == 1 || defined(OLDTAPS)
   float sum = 0.0;
   const float half_ = float(SHADOW_TAPS - 1) * 0.5;
   for (int i = 0; i < SHADOW_TAPS; ++i)
     for (int j = 0; j < SHADOW_TAPS; ++j)
-      sum += texture(uShadowMap, vec3(p.xy + (vec2(i, j) - half_) * uShadowTexel, ref));
+      sum += texture(uShadowMap, vec3(p.xy + (vec2(i, j) - half_) * uShadowTexel, p.z - 0.0004));
   float lit = sum / float(SHADOW_TAPS * SHADOW_TAPS);
-#else
-  // n×n bilinear comparison taps a texel apart weigh the (n+1)×(n+1) texels under them
-  // separably: the first row and column by 1 - f, the last by f, the ones between by 1 (they
-  // sit under two taps). Comparing each texel once gives the taps' result exactly in fewer
-  // reads (9 instead of 16 for 2×2, 16 instead of 36 for 3×3).
-  int last = int(1.0 / uShadowTexel + 0.5) - 1;
-  vec2 u = p.xy / uShadowTexel - 0.5 - float(SHADOW_TAPS - 1) * 0.5;
-  vec2 k = floor(u);
-  vec2 f = u - k;
-  ivec2 base = ivec2(k);
-  float sum = 0.0;
-  for (int j = 0; j <= SHADOW_TAPS; ++j) {
-    float row = 0.0;
-    int y = clamp(base.y + j, 0, last);
-    for (int i = 0; i <= SHADOW_TAPS; ++i) {
-      float wx = i == 0 ? 1.0 - f.x : (i == SHADOW_TAPS ? f.x : 1.0);
-      row += wx * step(ref, texelFetch(uShadowDepth, ivec2(clamp(base.x + i, 0, last), y), 0).r);
-    }
-    sum += row * (j == 0 ? 1.0 - f.y : (j == SHADOW_TAPS ? f.y : 1.0));
-  }
-  float lit = sum / float(SHADOW_TAPS * SHADOW_TAPS);
-#endif
   // Fade out towards the edge of the shadowed area instead of stopping on a line.
   vec2 edge = min(p.xy, 1.0 - p.xy);
   return mix(1.0, lit, clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0));
