@@ -144,6 +144,5 @@ BENCHMARK(BM_WindowedTownFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 }  // namespace ks

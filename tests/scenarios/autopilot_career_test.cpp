@@ -2,6 +2,7 @@
 // HUD's buttons; the progress store and the report must agree with the meter and the fines.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/frontend/vehicle_selection.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
+#include "packages/analytics/analytics.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "support/temp_dir.h"
 #include "support/town_drive.h"
@@ -115,6 +117,41 @@ TEST(Autopilot, ATripThatTakesTooLongFailsTheRunWithAReason) {
   ASSERT_TRUE(pilot.finished());
   EXPECT_EQ(pilot.tripsCompleted(), 0);
   EXPECT_EQ(pilot.failure(), "trip 1 did not complete within 20 s of game time");
+}
+
+TEST(Autopilot, TwoTripsThroughContinueEachReportTheirCompletion) {
+  test::TempDir dir;
+  test::TownDrive::Options options;
+  options.seed = 4;  // a town where both drop-offs stay clear of the river
+  test::TownDrive town(dir.path(), options);
+  InstallAnalytics(town.engine(), dir.path() / kAnalyticsFileName);
+  autopilot::Autopilot::Options o;
+  o.trips = 2;
+  o.restartEvery = 0;  // always "Continue": one drive, two passengers
+  autopilot::Autopilot pilot(town.engine(), o);
+  const GameObject* firstDrive = nullptr;
+  bool oneDrive = true;
+  const double until = town.engine().time().time + 2 * 600.0;
+  while (!pilot.finished() && town.engine().time().time < until) {
+    pilot.Tick();
+    town.engine().Step(1.0 / 60.0);
+    if (const GamePlayScript* drive = GamePlayScript::_instance) {
+      if (!firstDrive) firstDrive = &drive->gameObject();
+      oneDrive = oneDrive && firstDrive == &drive->gameObject();
+    }
+  }
+  ASSERT_EQ(pilot.failure(), "");
+  ASSERT_EQ(pilot.tripsCompleted(), 2);
+  ASSERT_EQ(town.Count("levelFailed"), 0);
+  EXPECT_TRUE(oneDrive) << "the drive was started again between the trips";
+  town.engine().Get<Analytics>()->Flush();
+
+  std::ifstream file(dir.path() / kAnalyticsFileName);
+  std::vector<int> picks;
+  for (std::string line; std::getline(file, line);)
+    if (line.find("\"LevelComp\"") != std::string::npos) picks.push_back(Field(line, "CustomerPick"));
+  EXPECT_EQ(picks, (std::vector<int>{1, 2}));
+  EXPECT_EQ(town.prefs().GetInt(keys::CustomerDrop), 2);
 }
 
 TEST(Autopilot, AFreeDriveFindsItsPassengerInTheZonesAndThenThePickPointsShow) {

@@ -387,8 +387,7 @@ void GlRenderer::DrawFrame() {
   const Light* sun = renderer_.sun();
   shadowsThisFrame_ = false;
   if (main && main->renderShadows && sun && sun->shadows && q.shadowMapSize > 0) {
-    const Vec4 px = main->PixelRect(width, height);
-    DrawShadowMap(*main, *sun, px.w > 0 ? px.z / px.w : 1.0f);
+    DrawShadowMap(*main, *sun, width, height);
   }
 
   const int samples = std::max(1, q.msaaSamples);
@@ -689,7 +688,7 @@ void GlRenderer::DrawTransparent(const View& view) {
   }
 }
 
-void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float aspect) {
+void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight) {
   const QualityLevel& q = renderer_.quality().current();
   if (shadowSize_ != q.shadowMapSize) {
     if (!shadowTexture_) {
@@ -712,6 +711,8 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float
     shadowSize_ = q.shadowMapSize;
   }
 
+  const Vec4 mainRect = mainCamera.PixelRect(targetWidth, targetHeight);
+  const float aspect = mainRect.w > 0 ? mainRect.z / mainRect.w : 1.0f;
   // A square around the part of the view that receives shadows, seen along the sun's rays.
   const float reach = std::min(q.shadowDistance, mainCamera.farClipPlane);
   const Vec3 eye = mainCamera.transform().position();
@@ -746,28 +747,38 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, float
   float lowestReceiver = INFINITY;  // of every surface in the sun's box, casting or not
   for (MeshRenderer* r : renderer_.meshRenderers_) {
     if (!r->mesh || !r->material || r->mesh->indices.empty() || Baked(r)) continue;
-    if (!(mainCamera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
     const Bounds b = r->worldBounds();
     if (!frustum.Intersects(b)) continue;
     lowestReceiver = std::min(lowestReceiver, b.min().y);
-    if (r->castShadows) casters.push_back(r);
+    if (r->castShadows && (mainCamera.cullingMask & (1u << (r->gameObject().layer & 31)))) casters.push_back(r);
   }
   std::vector<const StaticBatch*> batches;
   for (const StaticBatch& b : staticBatches_) {
-    if (!(mainCamera.cullingMask & b.layerBit) || !frustum.Intersects(b.bounds)) continue;
+    if (!frustum.Intersects(b.bounds)) continue;
     lowestReceiver = std::min(lowestReceiver, b.bounds.min().y);
-    if (b.castShadows) batches.push_back(&b);
+    if (b.castShadows && (mainCamera.cullingMask & b.layerBit)) batches.push_back(&b);
   }
-  // Only casters whose shadow can fall on something the camera shows: what the others would
-  // put in the map is never read. The margin covers the filter's taps and the normal offset.
-  if (mainCamera.projection == Camera::Projection::Perspective) {
-    const float margin = shadowNormalOffset_ + texel * static_cast<float>(q.shadowFilterTaps + 2);
-    const ShadowReach seen(mainCamera.projectionMatrix(aspect) * mainCamera.worldToCameraMatrix(), rays,
-                           lowestReceiver, margin);
-    if (seen.culls()) {
-      std::erase_if(casters, [&](MeshRenderer* r) { return !seen.Reaches(r->worldBounds()); });
-      std::erase_if(batches, [&](const StaticBatch* b) { return !seen.Reaches(b->bounds); });
-    }
+  // Only casters whose shadow can fall on something a camera shows (every camera drawn this
+  // frame reads the map): what the others would put in it is never read. The margin covers the
+  // filter's taps and the normal offset.
+  const float margin = shadowNormalOffset_ + texel * static_cast<float>(q.shadowFilterTaps + 2);
+  std::vector<ShadowReach> seen;
+  bool cullCasters = true;
+  for (const Camera* c : renderer_.cameras_) {
+    const bool toTexture = c->targetTexture != nullptr;
+    if (toTexture && !c->targetTexture->isRenderTarget()) continue;
+    const Vec4 px = toTexture ? c->PixelRect(c->targetTexture->width(), c->targetTexture->height())
+                              : c->PixelRect(targetWidth, targetHeight);
+    if (px.z <= 0.0f || px.w <= 0.0f) continue;
+    seen.emplace_back(c->projectionMatrix(px.z / px.w) * c->worldToCameraMatrix(), rays, lowestReceiver, margin);
+    cullCasters = cullCasters && seen.back().culls();
+  }
+  if (cullCasters) {
+    auto reaches = [&](const Bounds& b) {
+      return std::any_of(seen.begin(), seen.end(), [&](const ShadowReach& view) { return view.Reaches(b); });
+    };
+    std::erase_if(casters, [&](MeshRenderer* r) { return !reaches(r->worldBounds()); });
+    std::erase_if(batches, [&](const StaticBatch* b) { return !reaches(b->bounds); });
   }
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);

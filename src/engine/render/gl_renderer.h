@@ -110,7 +110,8 @@ class GlRenderer {
   void CountDraw(const Group& g, size_t instances, GLsizei indexCount);
   // Per camera: which point lights, which frame-wide features.
   void PrepareLighting(const View& view);
-  void DrawShadowMap(const Camera& mainCamera, const Light& sun, float aspect);
+  // The window's drawable size: cameras' views (the main one's fits the map) follow from it.
+  void DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight);
   void DrawCamera(Camera& camera, int targetWidth, int targetHeight);
   void DrawSky(const View& view);
   void DrawLines(const View& view);

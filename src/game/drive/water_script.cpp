@@ -9,6 +9,8 @@ namespace ks {
 
 void waterScript::OnTriggerEnter(Collider& other) {
   // The taxi's tag sits on its body's object; the collider that dips in may be a child of it.
+  // Volumes that ride along (the passenger-spawning volume reaches 50 m ahead) are not the taxi.
+  if (other.isTrigger) return;
   const Rigidbody* body = other.attachedRigidbody();
   const bool taxi = other.gameObject().CompareTag("Player") || (body && body->gameObject().CompareTag("Player"));
   if (!taxi) return;

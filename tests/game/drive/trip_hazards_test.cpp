@@ -101,6 +101,16 @@ TEST_F(TripHazardsTest, WaterScriptVolumeShowsTheFailureScreenForThePlayerOnly) 
   EXPECT_TRUE(levelfail->activeSelf());
 }
 
+// The taxi's passenger-spawning volume reaches far ahead of it; it touching the river near a
+// bridge is not the taxi falling in.
+TEST_F(TripHazardsTest, AVolumeRidingOnTheTaxiDoesNotFallIntoTheWater) {
+  GameObject& water = Volume("Untagged", Vec3(0.0f, 0.0f, 30.0f), Vec3(6.0f, 3.0f, 6.0f));
+  water.AddComponent<waterScript>();
+  Volume("PickController", Vec3(0.0f, 0.0f, 20.0f), Vec3(20.0f, 4.0f, 40.0f), taxi);
+  Seconds(2.2f);
+  EXPECT_FALSE(levelfail->activeSelf());
+}
+
 struct BumpCase {
   const char* tag;
   float kmh;
