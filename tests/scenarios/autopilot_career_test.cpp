@@ -64,6 +64,7 @@ DriveSeen Drive(test::TownDrive& town, autopilot::Autopilot& pilot, double secon
 class AutopilotCareer : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(AutopilotCareer, CompletesThreeTripsPaidByTheMeterLessTheFines) {
+  if (test::kSanitizedBuild) GTEST_SKIP() << "a whole-game run: played in the optimised build";
   test::TempDir dir;
   test::TownDrive::Options options;
   options.city = GetParam();
@@ -120,6 +121,7 @@ TEST(Autopilot, ATripThatTakesTooLongFailsTheRunWithAReason) {
 }
 
 TEST(Autopilot, TwoTripsThroughContinueEachReportTheirCompletion) {
+  if (test::kSanitizedBuild) GTEST_SKIP() << "a whole-game run: played in the optimised build";
   test::TempDir dir;
   test::TownDrive::Options options;
   options.seed = 4;  // a town where both drop-offs stay clear of the river
@@ -155,6 +157,7 @@ TEST(Autopilot, TwoTripsThroughContinueEachReportTheirCompletion) {
 }
 
 TEST(Autopilot, AFreeDriveFindsItsPassengerInTheZonesAndThenThePickPointsShow) {
+  if (test::kSanitizedBuild) GTEST_SKIP() << "a whole-game run: played in the optimised build";
   test::TempDir dir;
   test::TownDrive town(dir.path());
   town.prefs().SetInt(keys::Mode, 0);  // before the drive wakes: a free drive, not a career

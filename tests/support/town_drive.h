@@ -18,6 +18,14 @@ class Window;
 
 namespace ks::test {
 
+// Runs of many minutes of game time (the autopilot's trips) play in the optimised build; under
+// the sanitizers they would take a quarter of an hour, and the scripted trip covers the same code.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizedBuild = true;
+#else
+inline constexpr bool kSanitizedBuild = false;
+#endif
+
 class TownDrive {
  public:
   struct Options {
