@@ -744,29 +744,38 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   // Casters: everything within the sun's box (draw distance does not apply to shadows).
   const Frustum frustum(lightViewProj);
   std::vector<MeshRenderer*> casters;
-  float lowestReceiver = INFINITY;  // of every surface in the sun's box, casting or not
+  // Surfaces in the sun's box that read the map (lit ones, casting or not): the lowest of them
+  // and the layers they are on.
+  float lowestReceiver = INFINITY;
+  uint32_t receiverLayers = 0;
+  auto receives = [&](const Material& m, const Bounds& b, uint32_t layerBit) {
+    if (m.shading == Material::Shading::Unlit) return;
+    lowestReceiver = std::min(lowestReceiver, b.min().y);
+    receiverLayers |= layerBit;
+  };
   for (MeshRenderer* r : renderer_.meshRenderers_) {
     if (!r->mesh || !r->material || r->mesh->indices.empty() || Baked(r)) continue;
     const Bounds b = r->worldBounds();
     if (!frustum.Intersects(b)) continue;
-    lowestReceiver = std::min(lowestReceiver, b.min().y);
-    if (r->castShadows && (mainCamera.cullingMask & (1u << (r->gameObject().layer & 31)))) casters.push_back(r);
+    const uint32_t layerBit = 1u << (r->gameObject().layer & 31);
+    receives(*r->material, b, layerBit);
+    if (r->castShadows && (mainCamera.cullingMask & layerBit)) casters.push_back(r);
   }
   std::vector<const StaticBatch*> batches;
   for (const StaticBatch& b : staticBatches_) {
     if (!frustum.Intersects(b.bounds)) continue;
-    lowestReceiver = std::min(lowestReceiver, b.bounds.min().y);
+    receives(*b.material, b.bounds, b.layerBit);
     if (b.castShadows && (mainCamera.cullingMask & b.layerBit)) batches.push_back(&b);
   }
   // Only casters whose shadow can fall on something a camera shows (every camera drawn this
-  // frame reads the map): what the others would put in it is never read. The margin covers the
-  // filter's taps and the normal offset.
+  // frame that sees a receiver's layer reads the map): what the others would put in it is never
+  // read. The margin covers the filter's taps and the normal offset.
   const float margin = shadowNormalOffset_ + texel * static_cast<float>(q.shadowFilterTaps + 2);
   std::vector<ShadowReach> seen;
   bool cullCasters = true;
   for (const Camera* c : renderer_.cameras_) {
     const bool toTexture = c->targetTexture != nullptr;
-    if (toTexture && !c->targetTexture->isRenderTarget()) continue;
+    if ((toTexture && !c->targetTexture->isRenderTarget()) || !(c->cullingMask & receiverLayers)) continue;
     const Vec4 px = toTexture ? c->PixelRect(c->targetTexture->width(), c->targetTexture->height())
                               : c->PixelRect(targetWidth, targetHeight);
     if (px.z <= 0.0f || px.w <= 0.0f) continue;

@@ -1,7 +1,8 @@
 #pragma once
 // The renderer service. Each frame (the engine's Render phase) it draws, into the window's back
 // buffer:
-//   1. the sun's shadow map, fitted around the main camera (quality sets size and reach)
+//   1. the sun's shadow map, fitted around the main camera (quality sets size and reach), from
+//      the casters whose shadow can fall on something a camera shows
 //   2. cameras that draw into textures (the minimap), lowest depth first
 //   3. screen cameras, lowest depth first, each followed by the UI canvases in camera mode that
 //      name it (clear, opaque meshes nearest first and instanced by mesh and material, the sky
