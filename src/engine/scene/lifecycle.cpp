@@ -74,12 +74,18 @@ void CollectTree(GameObject& root, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-void Lifecycle::TearDown(GameObject& root) {
+void Lifecycle::DisableForTearDown(GameObject& root) {
   std::vector<GameObject*> tree;
   CollectTree(root, tree);
   for (GameObject* o : tree) o->destroying_ = true;
   for (GameObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) Disable(*o->components_[i]);
+}
+
+void Lifecycle::TearDown(GameObject& root) {
+  DisableForTearDown(root);
+  std::vector<GameObject*> tree;
+  CollectTree(root, tree);
   for (GameObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) TearDown(*o->components_[i]);
 }

@@ -23,6 +23,10 @@ class Lifecycle {
   // OnDisable, then OnDestroy, for the whole tree; the caller frees it.
   static void TearDown(GameObject& root);
   static void TearDown(Component& c);
+  // The first half of TearDown: the tree is marked as going and every component gets OnDisable,
+  // while all of it still exists. Scenes closing together do this for all their objects before
+  // destroying any, so an OnDisable that saves state still finds what lives in the other scene.
+  static void DisableForTearDown(GameObject& root);
 };
 
 }  // namespace ks

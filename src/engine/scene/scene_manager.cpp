@@ -121,6 +121,7 @@ void SceneManager::Advance() {
 
 void SceneManager::Activate(int buildIndex, LoadSceneMode mode) {
   if (mode == LoadSceneMode::Single) {
+    DisableOpenScenes();
     while (!open_.empty()) Unload(*open_.front());
   }
   const Registered& reg = registered_[static_cast<size_t>(buildIndex)];
@@ -156,6 +157,11 @@ void SceneManager::Unload(Scene& scene) {
   if (!active_ && !open_.empty()) active_ = open_.front().get();
 }
 
+void SceneManager::DisableOpenScenes() {
+  for (const auto& scene : open_)
+    for (const auto& root : scene->roots_) Lifecycle::DisableForTearDown(*root);
+}
+
 std::vector<Scene*> SceneManager::AllScenes() const {
   std::vector<Scene*> out;
   for (const auto& s : open_) out.push_back(s.get());
@@ -165,6 +171,8 @@ std::vector<Scene*> SceneManager::AllScenes() const {
 
 void SceneManager::CloseAll() {
   pending_.clear();
+  DisableOpenScenes();
+  for (const auto& root : persistent_->roots_) Lifecycle::DisableForTearDown(*root);
   while (!open_.empty()) Unload(*open_.front());
   while (!persistent_->roots_.empty()) engine_.DestroyNow(*persistent_->roots_.front());
 }

@@ -67,6 +67,8 @@ class SceneManager {
   void Advance();
   void Activate(int buildIndex, LoadSceneMode mode);
   void Unload(Scene& scene);
+  // Every object of the open scenes gets OnDisable before any of them is destroyed.
+  void DisableOpenScenes();
   // Every open scene and the persistent one, in the order objects are visited.
   std::vector<Scene*> AllScenes() const;
   void CloseAll();

@@ -36,10 +36,41 @@ TEST_F(SceneFixture, ReplacingLoadKeepsSurvivorsAndAddedLoadStacks) {
   j.clear();
   e.scenes().LoadScene("City");  // restart: both go, the survivor stays
   e.Step(1.0 / 60);
-  EXPECT_EQ(j, (Journal{"city.OnDisable", "city.OnDestroy", "drive.OnDisable", "drive.OnDestroy", "city.Awake",
+  // Both scenes are disabled before either is destroyed.
+  EXPECT_EQ(j, (Journal{"city.OnDisable", "drive.OnDisable", "city.OnDestroy", "drive.OnDestroy", "city.Awake",
                         "city.OnEnable", "city.Start"}));
   EXPECT_NE(e.Find("service"), nullptr);
   EXPECT_EQ(e.scenes().sceneCount(), 1);
+}
+
+// A drive saves what it knows of the city's objects as it is disabled: on quitting and on a
+// replacing load alike, the city scene loaded first must still be there at that moment.
+TEST_F(SceneFixture, ClosingScenesDisablesEverythingBeforeDestroyingAnything) {
+  struct Saver : Component {
+    Engine* engine = nullptr;
+    std::vector<bool>* sawCity = nullptr;
+    void OnDisable() override { sawCity->push_back(engine->Find("city") != nullptr); }
+  };
+  std::vector<bool> sawCity;
+  e.scenes().Register("SavingDrive", [&](Scene&) {
+    Saver& saver = e.CreateObject("saver").AddComponent<Saver>();
+    saver.engine = &e;
+    saver.sawCity = &sawCity;
+  });
+  for (bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "replacing load");
+    sawCity.clear();
+    e.scenes().LoadScene("City");
+    e.scenes().LoadScene("SavingDrive", LoadSceneMode::Additive);
+    e.Step(1.0 / 60);
+    if (quit) {
+      e.Shutdown();
+    } else {
+      e.scenes().LoadScene("Boot");
+      e.Step(1.0 / 60);
+    }
+    EXPECT_EQ(sawCity, std::vector<bool>{true});
+  }
 }
 
 TEST_F(SceneFixture, HeldAsyncLoadReportsProgressUntilAllowed) {
