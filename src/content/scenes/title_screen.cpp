@@ -48,7 +48,10 @@ Button& MenuButton(Engine& e, GameObject& panel, const char* name, const char* t
 }  // namespace
 
 void BuildTitleScreen(Engine& engine) {
-  BuildRenderTestbed(engine, {});
+  // The street behind the menu is the renderer's test street; its on-screen test marker is not
+  // for players.
+  Testbed street = BuildRenderTestbed(engine, {});
+  if (street.marker) street.marker->SetActive(false);
 
   GameObject& canvasObject = engine.CreateObject("Title Canvas");
   canvasObject.AddComponent<RectTransform>();
@@ -63,8 +66,8 @@ void BuildTitleScreen(Engine& engine) {
 
   GameObject& title = Element(engine, "Title", panel, {0.5f, 1.0f}, {0.0f, -90.0f}, {700.0f, 120.0f});
   Label(engine, title, "Text", "Kerbside", 96.0f, {1.0f, 0.82f, 0.15f, 1.0f});
-  GameObject& note = Element(engine, "Note", panel, {0.5f, 1.0f}, {0.0f, -170.0f}, {700.0f, 50.0f});
-  Label(engine, note, "Text", "The taxi rank opens soon. Take a cab round town:", 28.0f, {0.85f, 0.88f, 0.95f, 1.0f});
+  GameObject& note = Element(engine, "Note", panel, {0.5f, 1.0f}, {0.0f, -170.0f}, {720.0f, 50.0f});
+  Label(engine, note, "Text", "The taxi rank opens soon. Take a cab round town:", 24.0f, {0.85f, 0.88f, 0.95f, 1.0f});
 
   Button& day = MenuButton(engine, panel, "Day Town", "Town by day", 20.0f, {0.18f, 0.62f, 0.30f, 1.0f});
   day.onClick.AddListener([&engine] { engine.scenes().LoadScene(scenes::CityDay); });
