@@ -128,7 +128,13 @@ void GamePlayScript::Awake() {
       5, [this] { DoubleReward(); }, this);
   RegisterConditionRewards();
   if (Pedestrians* people = engine().Get<Pedestrians>())
-    killed_ = people->onCustomerKilled.Subscribe([this](GameObject&) { ResetVehicleOnDieCustomer(); });
+    killed_ = people->onCustomerKilled.Subscribe([this](GameObject& person) {
+      // Only the passenger the taxi has taken on ends its trip. Anyone else still carrying a
+      // passenger's wishes (sent on their way when another was taken on, or dropped off
+      // earlier) is a bystander by now: resetting for them would stop the meter of a ride in
+      // progress, pay its raw distance and let a second passenger board.
+      if (PlayerTriggerHandler::pickCustomer && _currentCustomer.get().get() == &person) ResetVehicleOnDieCustomer();
+    });
 }
 
 void GamePlayScript::Start() {
