@@ -1,16 +1,21 @@
 // Windowed drive budget: whole frames of a career drive in the real town (a trip running, the
 // autopilot at the wheel, traffic and people about, the HUD on top) drawn into a 1280×720
-// window, vsync off, at a quality level. Needs a display: run it under
+// window, vsync off, at a quality level, with the dynamic render scale on or the scene fixed at
+// the window's size. Needs a display: run it under
 // `xvfb-run -a -s "-screen 0 1280x720x24"` (llvmpipe); without one it reports an error.
 // Each run starts a fresh town with the same seed, so every level sees the same drive. A frame is
 // the engine step (the Render phase hands the GL its commands), glFinish (the rasterizer's
 // threads finish them) and the swap; `median_ms` is the median over the frames, `cpu_ms` the
-// step alone and `gpu_wait_ms` what glFinish waited.
+// step alone and `gpu_wait_ms` what glFinish waited; `work_ms` is the processor time of all the
+// process's threads (ours and the rasterizer's) per frame, which a busy machine disturbs much
+// less than the wall clock, so compare changes by it; `render_scale` is the median share of the
+// window's size the scene was drawn at (1 when fixed).
 // With KS_TOWN_FRAME_SHOTS set to a folder, the last frame of each level is saved there as
 // town_q<level>.png, to compare how the town looks.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -80,6 +85,12 @@ struct WindowedTown {
   }
 };
 
+double ProcessCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -94,17 +105,22 @@ void BM_WindowedTownFrame(benchmark::State& state) {
     return;
   }
   const int level = static_cast<int>(state.range(0));
+  const bool dynamic = state.range(1) != 0;
   WindowedTown town(*window);
   // The drive starts, the first passenger boards and the town fills with traffic; drawn at the
   // cheapest level, so the wait is short, then at the level measured until its buffers settle.
   town.renderer->quality().SetQualityLevel(0);
   for (int i = 0; i < 900; ++i) town.Frame(*window);
   town.renderer->quality().SetQualityLevel(level);
-  for (int i = 0; i < 10; ++i) town.Frame(*window);
+  town.renderer->dynamicRenderScale = dynamic;
+  // Long enough for the render scale to walk from 1 to its floor.
+  for (int i = 0; i < 60; ++i) town.Frame(*window);
 
   using Clock = std::chrono::steady_clock;
-  std::vector<double> frames, cpu, wait;
+  std::vector<double> frames, cpu, wait, scales, work;
   for (auto _ : state) {
+    scales.push_back(town.renderer->renderScale());
+    const double workStart = ProcessCpuMs();
     const auto start = Clock::now();
     town.pilot->Tick();
     town.engine.Step(1.0 / 60.0);
@@ -113,6 +129,7 @@ void BM_WindowedTownFrame(benchmark::State& state) {
     const auto finished = Clock::now();
     window->Swap();
     const auto end = Clock::now();
+    work.push_back(ProcessCpuMs() - workStart);
     const double seconds = std::chrono::duration<double>(end - start).count();
     state.SetIterationTime(seconds);
     frames.push_back(seconds * 1000.0);
@@ -121,25 +138,32 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   }
   if (const char* shots = getenv("KS_TOWN_FRAME_SHOTS")) {
     town.engine.Step(1.0 / 60.0);
-    window->SaveScreenshot((std::filesystem::path(shots) / ("town_q" + std::to_string(level) + ".png")).string(),
-                           &error);
+    const std::string name = "town_q" + std::to_string(level) + (dynamic ? "_dynamic" : "") + ".png";
+    window->SaveScreenshot((std::filesystem::path(shots) / name).string(), &error);
     window->Swap();
   }
   const Renderer::FrameStats& stats = town.renderer->stats();
   state.counters["median_ms"] = Median(frames);
   state.counters["cpu_ms"] = Median(cpu);
   state.counters["gpu_wait_ms"] = Median(wait);
+  state.counters["render_scale"] = Median(scales);
+  state.counters["work_ms"] = Median(work);
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
-  state.SetLabel(std::string(QualitySettings::LevelName(level)));
+  state.SetLabel(std::string(QualitySettings::LevelName(level)) + (dynamic ? ", dynamic scale" : ", full size"));
 }
-// Argument: the quality level. 4 is what the menus' top choice gives.
+// Arguments: the quality level (4 is what the menus' default choice gives) and whether the
+// render scale follows the frame time, as in play.
 BENCHMARK(BM_WindowedTownFrame)
-    ->Arg(4)
-    ->Arg(3)
-    ->Arg(0)
+    ->ArgNames({"level", "dynamic"})
+    ->Args({4, 1})
+    ->Args({4, 0})
+    ->Args({3, 1})
+    ->Args({3, 0})
+    ->Args({0, 1})
+    ->Args({0, 0})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -45,6 +45,8 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
     use.renderer->AttachWindow(&window);
   else
     use.renderer = &InstallRenderer(engine, &window);
+  // Play follows the frame time; a run that saves a screenshot draws it at full size.
+  use.renderer->dynamicRenderScale = options.screenshot.empty();
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

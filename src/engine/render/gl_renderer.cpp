@@ -162,6 +162,12 @@ void GlRenderer::CreatePrograms() {
   line_.id = Link(shaders::kLineVertex, shaders::kLineFragment);
   rain_.id = Link(shaders::kRainVertex, shaders::kRainFragment);
   ui_.id = Link(shaders::kUiVertex, shaders::kUiFragment);
+  upscale_.id = Link(shaders::kPostVertex, shaders::kUpscaleFragment);
+  edgeSmooth_.id = Link(shaders::kPostVertex, shaders::kEdgeSmoothFragment);
+  for (Program* p : {&upscale_, &edgeSmooth_}) {
+    glUseProgram(p->id);
+    glUniform1i((*p)["uScene"], 0);
+  }
   glUseProgram(ui_.id);
   glUniform1i(ui_["uImage"], 0);
   glUseProgram(line_.id);
@@ -194,7 +200,7 @@ GlRenderer::Program& GlRenderer::Lit(uint32_t features) {
 }
 
 void GlRenderer::Release() {
-  for (Program* p : {&shadow_, &sky_, &line_, &rain_, &ui_})
+  for (Program* p : {&shadow_, &sky_, &line_, &rain_, &ui_, &upscale_, &edgeSmooth_})
     if (p->id) glDeleteProgram(std::exchange(p->id, 0));
   for (auto& [features, p] : litVariants_) glDeleteProgram(p.id);
   litVariants_.clear();
@@ -222,6 +228,12 @@ void GlRenderer::Release() {
   if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
   if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
   if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColor_) glDeleteTextures(1, &sceneColor_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
+  sceneFbo_ = sceneColor_ = sceneDepth_ = 0;
+  sceneWidth_ = sceneHeight_ = 0;
+  screenWidth_ = screenHeight_ = screenSamples_ = 0;
   emptyVao_ = lineVao_ = uiVao_ = instanceVbo_ = transparentVbo_ = lineVbo_ = lineIbo_ = uiVbo_ = uiIbo_ = 0;
   whiteTexture_ = 0;
   shadowFbo_ = shadowTexture_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
@@ -362,6 +374,49 @@ void GlRenderer::EnsureScreenTarget(int width, int height, int samples) {
   screenSamples_ = samples;
 }
 
+void GlRenderer::EnsureSceneTarget(int width, int height) {
+  if (sceneFbo_ && sceneWidth_ == width && sceneHeight_ == height) return;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  sceneWidth_ = width;
+  sceneHeight_ = height;
+}
+
+void GlRenderer::PresentScene(int width, int height, bool smoothEdges) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  Program& p = smoothEdges ? edgeSmooth_ : upscale_;
+  glUseProgram(p.id);
+  if (smoothEdges)
+    glUniform2f(p["uTexel"], 1.0f / static_cast<float>(sceneWidth_), 1.0f / static_cast<float>(sceneHeight_));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  renderer_.stats_.drawCalls++;
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
 // ---- the frame ----
 
 void GlRenderer::DrawFrame() {
@@ -386,12 +441,19 @@ void GlRenderer::DrawFrame() {
   Camera* main = renderer_.mainCamera();
   const Light* sun = renderer_.sun();
   shadowsThisFrame_ = false;
+  const float scale = std::clamp(renderer_.renderScale(), 0.1f, 1.0f);
   if (main && main->renderShadows && sun && sun->shadows && q.shadowMapSize > 0) {
-    DrawShadowMap(*main, *sun, width, height);
+    DrawShadowMap(*main, *sun, width, height, ShadowMapSizeFor(q.shadowMapSize, scale));
   }
 
+  // The scene may be drawn smaller than the window (the render scale) or be smoothed after:
+  // then it goes off-screen first and the UI is drawn on the window at its full size, sharp.
+  const int sceneWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+  const int sceneHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+  const bool offScreen = q.postAntiAlias || sceneWidth != width || sceneHeight != height;
   const int samples = std::max(1, q.msaaSamples);
   bool screenBound = false;
+  std::vector<const Camera*> uiAfter;  // screen cameras whose canvases wait for the window
   for (Camera* camera : cameras) {
     if (camera->targetTexture) {
       if (!camera->targetTexture->isRenderTarget()) continue;
@@ -402,27 +464,38 @@ void GlRenderer::DrawFrame() {
     }
     if (!screenBound) {
       if (samples > 1) {
-        EnsureScreenTarget(width, height, samples);
+        EnsureScreenTarget(sceneWidth, sceneHeight, samples);
         glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
+      } else if (offScreen) {
+        EnsureSceneTarget(sceneWidth, sceneHeight);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
       } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
       }
       screenBound = true;
       // Nothing may show from a previous frame where no camera covers the window.
       glDisable(GL_SCISSOR_TEST);
-      glViewport(0, 0, width, height);
+      glViewport(0, 0, sceneWidth, sceneHeight);
       glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawCamera(*camera, width, height);
+    DrawCamera(*camera, sceneWidth, sceneHeight);
     renderer_.stats_.cameras++;
-    DrawUiLists(uiLists_, camera, false, width, height);
+    if (offScreen)
+      uiAfter.push_back(camera);
+    else
+      DrawUiLists(uiLists_, camera, false, width, height);
   }
   if (screenBound && samples > 1) {
+    if (offScreen) EnsureSceneTarget(sceneWidth, sceneHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offScreen ? sceneFbo_ : 0);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (screenBound && offScreen) {
+    PresentScene(width, height, q.postAntiAlias);
+    for (const Camera* camera : uiAfter) DrawUiLists(uiLists_, camera, false, width, height);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (!screenBound) {
@@ -688,16 +761,17 @@ void GlRenderer::DrawTransparent(const View& view) {
   }
 }
 
-void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight) {
+void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight,
+                               int mapSize) {
   const QualityLevel& q = renderer_.quality().current();
-  if (shadowSize_ != q.shadowMapSize) {
+  if (shadowSize_ != mapSize) {
     if (!shadowTexture_) {
       glGenTextures(1, &shadowTexture_);
       glGenFramebuffers(1, &shadowFbo_);
     }
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, q.shadowMapSize, q.shadowMapSize, 0, GL_DEPTH_COMPONENT,
-                 GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize, mapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -708,7 +782,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    shadowSize_ = q.shadowMapSize;
+    shadowSize_ = mapSize;
   }
 
   const Vec4 mainRect = mainCamera.PixelRect(targetWidth, targetHeight);

@@ -1,6 +1,7 @@
 #pragma once
 // The OpenGL side of the renderer (private to this folder): programs, GPU copies of meshes,
-// textures and UI images, the shadow map and the multisampled screen target.
+// textures and UI images, the shadow map, the multisampled screen target and the off-screen
+// scene target (drawn smaller than the window, or smoothed, then put on the window).
 #include <epoxy/gl.h>
 
 #include <memory>
@@ -92,6 +93,9 @@ class GlRenderer {
   GpuTexture& RenderTargetFor(const std::shared_ptr<const Texture>& texture);
   GLuint UiTextureFor(const UiImagePtr& image);
   void EnsureScreenTarget(int width, int height, int samples);
+  void EnsureSceneTarget(int width, int height);
+  // The off-screen scene onto the window's whole back buffer: smoothed, or stretched.
+  void PresentScene(int width, int height, bool smoothEdges);
 
   // Groups the renderers the view sees by mesh and material.
   void CollectGroups(const std::vector<class MeshRenderer*>& renderers, const std::vector<const StaticBatch*>& batches,
@@ -111,7 +115,7 @@ class GlRenderer {
   // Per camera: which point lights, which frame-wide features.
   void PrepareLighting(const View& view);
   // The window's drawable size: cameras' views (the main one's fits the map) follow from it.
-  void DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight);
+  void DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight, int mapSize);
   void DrawCamera(Camera& camera, int targetWidth, int targetHeight);
   void DrawSky(const View& view);
   void DrawLines(const View& view);
@@ -128,7 +132,7 @@ class GlRenderer {
   std::vector<uint32_t> environmentSet_;  // variants given this camera's uniforms
 
   Renderer& renderer_;
-  Program shadow_, sky_, line_, rain_, ui_;
+  Program shadow_, sky_, line_, rain_, ui_, upscale_, edgeSmooth_;
   GLuint emptyVao_ = 0;
   GLuint instanceVbo_ = 0;
   GLuint lineVao_ = 0, lineVbo_ = 0, lineIbo_ = 0;
@@ -149,6 +153,9 @@ class GlRenderer {
   // Screen target (multisampled)
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
   int screenWidth_ = 0, screenHeight_ = 0, screenSamples_ = 0;
+  // Scene target (single-sampled, read back as a texture)
+  GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;
+  int sceneWidth_ = 0, sceneHeight_ = 0;
 
   // Per-frame scratch
   std::unordered_map<uint64_t, size_t> groupIndex_;

@@ -1,7 +1,8 @@
 #pragma once
 // Quality levels 0 (fastest) to 5 (best). Each level sets what the frame costs: shadow map size
 // and reach, how far objects are drawn, multisampling, point lights per pixel and how dense
-// effects such as rain are. The menus pick levels; the renderer reads the current one each frame.
+// effects such as rain are, how edges are smoothed and how far the dynamic render scale may drop.
+// The menus pick levels; the renderer reads the current one each frame.
 #include <array>
 #include <string_view>
 
@@ -18,6 +19,8 @@ struct QualityLevel {
   int msaaSamples;       // 1: no multisampling
   int maxPointLights;    // nearest lights that light each pixel
   float effectDensity;   // 0..1 share of particles (rain) drawn
+  bool postAntiAlias;    // smooths edges in one full-screen pass after the scene (instead of msaa)
+  float minRenderScale;  // the lowest share of the window's size the scene may be drawn at
 };
 
 class QualitySettings {

@@ -1,6 +1,7 @@
 #include "engine/render/renderer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
@@ -10,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/rain_effect.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
 #include "engine/scene/engine.h"
 
 namespace ks {
@@ -123,6 +125,21 @@ void Renderer::ReleaseWindow() {
 
 void Renderer::Render() {
   stats_ = {};
+  // A frame's time is from one Render to the next: the game's step, the drawing and the swap.
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  const double frameSeconds = lastRenderClock_ < 0.0 ? -1.0 : now - lastRenderClock_;
+  lastRenderClock_ = now;
+  if (dynamicRenderScale != scaleWasDynamic_) {
+    renderScale_.Reset();
+    scaleWasDynamic_ = dynamicRenderScale;
+  }
+  if (dynamicRenderScale && gl_) {
+    // With vsync a frame that fits takes the refresh period, give or take the timer: only one
+    // clearly longer did not fit.
+    renderScale_.SetSlack(window_ && window_->vsync() ? 0.25 : 0.0);
+    renderScale_.SetFloor(quality_.current().minRenderScale);
+    if (frameSeconds >= 0.0) renderScale_.AddFrame(frameSeconds);
+  }
   if (gl_) gl_->DrawFrame();
 }
 

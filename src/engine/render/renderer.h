@@ -8,6 +8,9 @@
 //      name it (clear, opaque meshes nearest first and instanced by mesh and material, the sky
 //      where nothing was drawn, transparent meshes farthest first, lines, sprites, rain)
 //   4. the multisampled image resolved into the window, then overlay canvases on top
+// With a render scale under 1 or edge smoothing (quality sets which) steps 3 and 4 draw the 3D
+// scene off-screen, then stretch or smooth it onto the window, and every canvas follows at the
+// window's full size.
 // The desktop loop swaps the buffers (and saves a screenshot first when asked). Without a
 // window (headless runs) it draws nothing but still keeps its lists and quality settings.
 #include <memory>
@@ -16,6 +19,7 @@
 #include "engine/render/environment.h"
 #include "engine/render/projection.h"
 #include "engine/render/quality.h"
+#include "engine/render/render_scale.h"
 #include "engine/scene/service.h"
 
 namespace ks {
@@ -40,6 +44,14 @@ class Renderer : public Service {
   // world, into one mesh drawn in one call (rebuilt when one of them changes). Off, they are
   // instanced like the rest; on llvmpipe the two measured about the same (bench/render_bench).
   bool staticBatching = false;
+
+  // The scene follows the frame time (RenderScaleController, floored by the quality level) when
+  // on; off, it is drawn at the window's size. The game turns it on for play; screenshots and
+  // tools leave it off so their pictures are drawn at full size.
+  bool dynamicRenderScale = false;
+  // The share of the window's size this frame's scene is drawn at.
+  float renderScale() const { return dynamicRenderScale ? renderScale_.scale() : 1.0f; }
+  const RenderScaleController& renderScaleController() const { return renderScale_; }
 
   QualitySettings& quality() { return quality_; }
   const QualitySettings& quality() const { return quality_; }
@@ -96,6 +108,9 @@ class Renderer : public Service {
   Engine& engine_;
   Window* window_;
   QualitySettings quality_;
+  RenderScaleController renderScale_;
+  bool scaleWasDynamic_ = false;
+  double lastRenderClock_ = -1.0;  // seconds, steady clock, at the previous Render
   std::unique_ptr<GlRenderer> gl_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;

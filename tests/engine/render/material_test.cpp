@@ -82,6 +82,20 @@ TEST(Quality, EveryLevelCostsAtLeastTheOneBelow) {
   }
   EXPECT_GT(levels[5].msaaSamples, 1);
   EXPECT_EQ(levels[5].effectDensity, 1.0f);
+  // From Beautiful up edges are smoothed one way or the other, never both (the post pass over a
+  // multisampled picture would only blur it).
+  for (int i = 0; i < QualitySettings::kLevelCount; ++i) {
+    const QualityLevel& l = levels[i];
+    EXPECT_FALSE(l.postAntiAlias && l.msaaSamples > 1) << i;
+    if (i >= 4) {
+      EXPECT_TRUE(l.postAntiAlias || l.msaaSamples > 1) << i;
+    }
+    EXPECT_GT(l.minRenderScale, 0.0f) << i;
+    EXPECT_LE(l.minRenderScale, 1.0f) << i;
+    if (i > 0) {
+      EXPECT_GE(l.minRenderScale, levels[i - 1].minRenderScale) << i;
+    }
+  }
 }
 
 TEST(Quality, SetQualityLevelClampsAndReportsChanges) {
