@@ -175,7 +175,13 @@ TEST(Autopilot, AFreeDriveFindsItsPassengerInTheZonesAndThenThePickPointsShow) {
   Drive(town, pilot, 600.0);
   ASSERT_EQ(pilot.failure(), "");
   ASSERT_EQ(pilot.tripsCompleted(), 1);
-  EXPECT_TRUE(town.RunUntil([&] { return drive.PickPoints->activeSelf(); }, 2.0f));
+  // A level the autopilot restarted on the way is a new drive: ask the one playing now.
+  EXPECT_TRUE(town.RunUntil(
+      [] {
+        const GamePlayScript* now = GamePlayScript::_instance.get();
+        return now && now->PickPoints && now->PickPoints->activeSelf();
+      },
+      2.0f));
 }
 
 TEST(Autopilot, AKeyPressHandsTheDriveToThePlayerAndLeavesNoInputBehind) {

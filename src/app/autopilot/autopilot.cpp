@@ -11,6 +11,8 @@
 #include "game/drive/game_play_script.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
+#include "game/progress/database_manager.h"
+#include "packages/vehicle/vehicle_controller.h"
 
 namespace ks::autopilot {
 
@@ -22,7 +24,11 @@ constexpr double kBoardWithin = 8.0;     // s stopped beside a passenger before 
 constexpr double kLostFor = 12.0;        // s without a route to a passenger before trying another
 constexpr double kNoProgressFor = 60.0;  // s without getting nearer before trying another way
 constexpr float kProgressDistance = 10.0f;
-constexpr double kSkipFor = 30.0;  // s a passenger given up on stays given up on
+constexpr double kSkipFor = 30.0;     // s a passenger given up on stays given up on
+constexpr double kErrandFor = 420.0;  // s a visit to a station may take before it is given up
+constexpr double kErrandRetryAfter = 120.0;
+constexpr double kPanelWaitFor = 4.0;  // s standing at the station for its panel to show
+constexpr float kFullTank = 0.99f;
 
 bool Shown(const Ref<GameObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -56,12 +62,120 @@ PickUp PickUpFor(const GameObject& passenger) {
   return {t.position(), Vec3(f.z, 0.0f, -f.x)};
 }
 
+// A station's volume lies over the kerb lane facing the road, like a waiting passenger.
+PickUp StopAt(const GameObject& station) { return PickUpFor(station); }
+
+vehicle::VehicleController* TaxiController() { return SpawnHandler::_carcontroller.get().get(); }
+
+float FuelLevel() {
+  const vehicle::VehicleController* c = TaxiController();
+  return c ? c->fuelTank.level() : 1.0f;
+}
+
+int Coins() {
+  const DatabaseManager* db = DatabaseManager::instance;
+  return db ? db->GetCoins() : 0;
+}
+
 }  // namespace
 
 Autopilot::Autopilot(Engine& engine, Options options)
     : engine_(engine), options_(options), driver_(std::make_unique<Driver>(engine)) {}
 
 Autopilot::~Autopilot() = default;
+
+std::optional<Autopilot::Errand> Autopilot::ErrandDue(const GameObject& taxi) const {
+  const GamePlayScript* drive = GamePlayScript::_instance;
+  if (!drive || !TaxiController()) return std::nullopt;
+  bool fuel;
+  if (FuelLevel() < options_.refuelBelow)
+    fuel = true;
+  else if (drive->CarDamageValue > options_.repairAbove)
+    fuel = false;
+  else
+    return std::nullopt;
+  // The nearest station of the kind.
+  const Vec3 at = taxi.transform().position();
+  GameObject* best = nullptr;
+  float nearest = 1e9f;
+  for (GameObject* s : engine_.FindGameObjectsWithTag(fuel ? "GasStation" : "ServiceStation")) {
+    if (!s->activeInHierarchy()) continue;
+    const float d = glm::length(s->transform().position() - at);
+    if (d < nearest) nearest = d, best = s;
+  }
+  if (!best) return std::nullopt;
+  Errand e;
+  e.fuel = fuel;
+  e.station = best;
+  e.since = clock_;
+  return e;
+}
+
+void Autopilot::BuyFuel(const DriveHud& hud) {
+  if (Coins() >= GamePlayScript::RefuelPrice(FuelLevel()))
+    Press(hud.fuelOnCoinsButton);
+  else
+    Press(hud.fuelVideoButton);  // the video pays later; a request while it plays is ignored
+}
+
+bool Autopilot::RunErrand(GameObject& taxi, const DriveHud* hud, DriveCommand* command) {
+  GamePlayScript* drive = GamePlayScript::_instance;
+  Errand& e = *errand_;
+  if (!drive || !hud || !e.station) return false;
+  const bool done = e.fuel ? FuelLevel() >= kFullTank : drive->CarDamageValue <= 0.0f;
+  if (done) {
+    if (e.paid) ++(e.fuel ? refuels_ : repairs_);
+    if (!e.paid) errandRetryAt_ = clock_ + kErrandRetryAfter;
+    return false;
+  }
+  if (clock_ - e.since > kErrandFor) {
+    errandRetryAt_ = clock_ + kErrandRetryAfter;
+    return false;
+  }
+  // Nothing to do here after all (the full-tank or no-repair notice).
+  if (Shown(drive->FullFuelPanel) || Shown(drive->CarUptoDatePanel)) {
+    Press(e.fuel ? hud->fullFuelCloseButton : hud->upToDateCloseButton);
+    errandRetryAt_ = clock_ + kErrandRetryAfter;
+    return false;
+  }
+  const Ref<GameObject>& panel = e.fuel ? drive->FuelPanel : drive->DemagePanel;
+  if (Shown(drive->StorePanel)) {
+    // Too few coins: the store opened instead; the video it is, then.
+    Press(hud->storeCloseButton);
+    Press(e.fuel ? hud->fuelVideoButton : hud->repairVideoButton);
+  } else if (Shown(panel)) {
+    if (e.panelSince < 0.0) e.panelSince = clock_;
+    if (!e.paid && clock_ - e.panelSince > kReadPanelFor) {
+      e.paid = true;
+      const int price =
+          e.fuel ? GamePlayScript::RefuelPrice(FuelLevel()) : GamePlayScript::RepairPrice(drive->CarDamageValue);
+      if (Coins() >= price)
+        Press(e.fuel ? hud->fuelOnCoinsButton : hud->repairOnCoinsButton);
+      else
+        Press(e.fuel ? hud->fuelVideoButton : hud->repairVideoButton);
+    }
+    *command = driver_->Hold();
+    return true;
+  }
+  if (e.paid) {
+    // Paid by video: standing still until it pays.
+    *command = driver_->Hold();
+    return true;
+  }
+  const PickUp stop = StopAt(*e.station);
+  *command = driver_->DriveTo(taxi, stop.at, stop.heading, clock_);
+  if (driver_->arrived()) {
+    // Standing in the volume and no panel: it was entered before the errand began. Out and in.
+    if (e.panelSince < 0.0) e.panelSince = clock_;
+    if (clock_ - e.panelSince > kPanelWaitFor) {
+      e.panelSince = -1.0;
+      driver_->TryAnotherWay(clock_);
+    }
+  } else if (!Shown(panel)) {
+    e.panelSince = -1.0;
+  }
+  return true;
+}
 
 void Autopilot::Fail(std::string reason) {
   failure_ = std::move(reason);
@@ -160,15 +274,42 @@ void Autopilot::Tick() {
       if (GameObject* vip = GamePlayScript::_currentCustomer.get().get()) skipped_.push_back(vip);
       Press(hud->vipCloseButton);
     }
-    if (Shown(drive->FuelPanel)) Press(hud->fuelCloseButton);
-    if (Shown(drive->FullFuelPanel)) Press(hud->fullFuelCloseButton);
-    if (Shown(drive->DemagePanel)) Press(hud->repairCloseButton);
-    if (Shown(drive->CarUptoDatePanel)) Press(hud->upToDateCloseButton);
-    if (Shown(drive->StorePanel)) Press(hud->storeCloseButton);
+    if (Shown(drive->FuelPanel) && FuelLevel() <= 0.0f) {
+      BuyFuel(*hud);
+      return apply();
+    }
+    // The station panels are the errand's; passing through a station on the way, they are closed.
+    if (!errand_) {
+      if (Shown(drive->FuelPanel)) Press(hud->fuelCloseButton);
+      if (Shown(drive->FullFuelPanel)) Press(hud->fullFuelCloseButton);
+      if (Shown(drive->DemagePanel)) Press(hud->repairCloseButton);
+      if (Shown(drive->CarUptoDatePanel)) Press(hud->upToDateCloseButton);
+      if (Shown(drive->StorePanel)) Press(hud->storeCloseButton);
+    }
   }
 
   GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
   if (!taxi || !taxi->activeInHierarchy()) return apply();
+
+  // Between trips, no one aboard: fuel and repairs come first.
+  if (!PlayerTriggerHandler::pickCustomer) {
+    if (!errand_ && clock_ >= errandRetryAt_) {
+      errand_ = ErrandDue(*taxi);
+      if (errand_) {
+        passenger_.Reset();
+        roamGoal_.reset();
+        driver_->Forget();
+      }
+    }
+    if (errand_) {
+      if (RunErrand(*taxi, hud, &command)) return apply();
+      // The visit is no part of the trip's time.
+      tripStart_ += clock_ - errand_->since;
+      errand_.reset();
+      driver_->Forget();
+      progressSince_ = clock_;
+    }
+  }
 
   // Getting no nearer for long (a corner it cannot take, a jam that does not clear): another way.
   const Vec3 at = taxi->transform().position();

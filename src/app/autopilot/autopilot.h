@@ -9,7 +9,10 @@
 // A trip: the nearest waiting passenger, a route along the lanes to a stop beside them, holding
 // still while they board, OK on their panel, the route to the marker, holding still in it, and
 // the result screen. On the way it keeps to its lane, stops at red lights and for people on the
-// zebras, slows for curves and for cars ahead, and backs off and re-plans when it is stuck.
+// zebras, slows for curves and for cars ahead, gives way to cross traffic at junctions, and goes
+// round, turns round or re-plans when it is stuck. Between trips it drives to the nearest gas
+// station when the tank runs low and to a service station when the taxi is badly damaged, and
+// buys the service at the station's panel (coins, or the video when the coins do not reach).
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,11 +24,13 @@
 namespace ks {
 class Engine;
 class GameObject;
+struct DriveHud;
 }  // namespace ks
 
 namespace ks::autopilot {
 
 class Driver;
+struct DriveCommand;
 
 class Autopilot {
  public:
@@ -34,6 +39,8 @@ class Autopilot {
     bool handOver = false;         // a real key, button or pad press hands the drive to the player
     int restartEvery = 2;          // every this-many-th result screen takes "Restart", not "Continue"
     double tripTimeLimit = 600.0;  // game seconds a trip may take before the run fails
+    float refuelBelow = 0.25f;     // between trips, below this much fuel: to a gas station
+    float repairAbove = 0.5f;      // between trips, above this much damage: to a service station
   };
 
   Autopilot(Engine& engine, Options options);
@@ -52,10 +59,31 @@ class Autopilot {
   int tripsCompleted() const { return static_cast<int>(tripSeconds_.size()); }
   // Game seconds each completed trip took, from the end of the one before (or the start).
   const std::vector<double>& tripSeconds() const { return tripSeconds_; }
+  // Tanks filled and repairs bought at the stations (for coins or a video).
+  int refuels() const { return refuels_; }
+  int repairs() const { return repairs_; }
+  // On its way to a station, or standing at one.
+  bool onErrand() const { return errand_.has_value(); }
+  // Its hands and feet, for a look at what holds them this frame.
+  const Driver& driver() const { return *driver_; }
 
  private:
+  // A visit to a station between trips: which kind, where, and since when.
+  struct Errand {
+    bool fuel = true;  // a gas station for fuel; else a service station for repairs
+    Ref<GameObject> station;
+    double since = 0.0;
+    double panelSince = -1.0;
+    bool paid = false;  // its button has been pressed
+  };
   void Fail(std::string reason);
   void ReleaseInput();
+  // The visit now due, if any.
+  std::optional<Errand> ErrandDue(const GameObject& taxi) const;
+  // Drives to the station and buys the service; false once the errand is over.
+  bool RunErrand(GameObject& taxi, const DriveHud* hud, DriveCommand* command);
+  // The refuel offer that stays up while the tank is dry: bought at once, coins or video.
+  void BuyFuel(const DriveHud& hud);
 
   Engine& engine_;
   Options options_;
@@ -79,6 +107,10 @@ class Autopilot {
   bool handedOver_ = false;
   std::string failure_;
   std::vector<double> tripSeconds_;
+  std::optional<Errand> errand_;
+  double errandRetryAt_ = 0.0;  // after a visit that came to nothing, not before then
+  int refuels_ = 0;
+  int repairs_ = 0;
 };
 
 }  // namespace ks::autopilot

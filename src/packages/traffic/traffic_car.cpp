@@ -15,7 +15,10 @@ namespace ks {
 
 namespace {
 
+// The player's car body, not the big trigger volumes it carries (the passenger-spawning volume
+// reaches far ahead of the taxi): a car stops for what it could hit.
 bool IsPlayer(Collider& c) {
+  if (c.isTrigger) return false;
   if (c.gameObject().CompareTag("Player")) return true;
   const Rigidbody* body = c.attachedRigidbody();
   return body && body->gameObject().CompareTag("Player");

@@ -50,11 +50,16 @@ void VehicleController::FixedUpdate() {
   const float dt = engine().time().fixedDeltaTime;
   VehicleInput in = Sanitized(source_ ? source_->ReadVehicleInput() : playerInput.ReadVehicleInput());
 
-  // Fuel burns at the rpm the engine ran at; a dry tank stops it.
+  // Fuel burns at the rpm the engine ran at; a dry tank stops it, and a refill (at a station,
+  // or by a reward) has it running again without the driver doing anything.
   fuelTank.Burn(engine_.rpm(), dt);
   if (fuelTank.empty()) {
+    if (engine_.running()) ranDry_ = true;
     engine_.Stop();
     in.throttle = std::min(in.throttle, 0.0f);
+  } else if (ranDry_) {
+    ranDry_ = false;
+    if (!engine_.running()) engine_.Start();
   }
   lastInput_ = in;
 

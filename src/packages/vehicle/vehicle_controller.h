@@ -61,6 +61,8 @@ class VehicleController : public Component {
   SpeedSensitiveSteering steering_;
   VehicleInputSource* source_ = nullptr;
   VehicleInput lastInput_;
+  // The tank, not the driver, stopped the engine: it starts again once there is fuel.
+  bool ranDry_ = false;
   Rigidbody* body_ = nullptr;
   VehicleChassis* chassis_ = nullptr;
 };

@@ -224,6 +224,26 @@ TEST_F(CarTest, StandsWhileThePlayerIsInItsSensingVolume) {
   EXPECT_GT(car.along(), heldAt + 5.0f);
 }
 
+TEST_F(CarTest, DrivesThroughTheTriggerVolumesThePlayerCarries) {
+  HoldSignal(TrafficMode::Go);
+  TrafficCar& car = system->SpawnCar(0, 10.0f);
+  {
+    Engine::ConstructionScope scope(engine);
+    GameObject& taxi = engine.CreateObject("Taxi");
+    taxi.tag = "Player";
+    taxi.transform().SetPosition(Vec3(500.0f, 0.0f, 500.0f));
+    taxi.AddComponent<Rigidbody>().SetKinematic(true);
+    // A long sensing volume of the taxi's lying across the car's lane, far from the taxi itself.
+    GameObject& volume = engine.CreateObject("Volume", &taxi);
+    volume.transform().SetPosition(system->network().lanes[0].path.PointAt(40.0f));
+    auto& box = volume.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(40.0f, 4.0f, 40.0f);
+  }
+  Run(10.0f);
+  EXPECT_GT(car.along(), 60.0f);
+}
+
 TEST_F(CarTest, CarriesTheTagsTheDriveLooksFor) {
   bool dressed = false;
   system->dressCar = [&](GameObject& c) { dressed = c.GetComponent<TrafficCar>() != nullptr; };

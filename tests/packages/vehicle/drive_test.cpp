@@ -136,9 +136,22 @@ TEST_F(DriveTest, EmptyTankStopsTheEngine) {
   EXPECT_LT(body->speed(), v);  // coasting, no drive
   controller->StartEngine();
   EXPECT_FALSE(controller->engineRunning());  // a dry engine does not start
+  // Filling the tank is enough: the engine the tank stopped runs and drives again.
   controller->fuelTank.SetLevel(1.0f);
-  controller->StartEngine();
+  Steps(1);
   EXPECT_TRUE(controller->engineRunning());
+  const float coasting = body->speed();
+  Steps(50);
+  EXPECT_GT(body->speed(), coasting);
+}
+
+TEST_F(DriveTest, AnEngineTheDriverStoppedStaysOffWhenTheTankIsFilled) {
+  controller->StopEngine();
+  controller->fuelTank.SetLevel(0.5f);
+  Steps(5);
+  controller->fuelTank.SetLevel(1.0f);
+  Steps(5);
+  EXPECT_FALSE(controller->engineRunning());
 }
 
 TEST_F(DriveTest, StoppedEngineGivesNoDriveAndToggles) {
