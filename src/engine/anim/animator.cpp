@@ -243,31 +243,36 @@ void Animator::Advance(float seconds) {
 void Animator::ApplyPose() {
   if (!current_.state) return;
   const float w = blendWeight();
-  auto pose = [](const Playing& p, const Bone& b, Quat& rot, Vec3& pos) {
+  auto pose = [](const Playing& p, Bone& b, int slot, Quat& rot, Vec3& pos) {
     rot = b.restRotation;
     pos = b.restPosition;
     const AnimationClip* clip = p.state ? p.state->clip.get() : nullptr;
     if (!clip) return;
-    auto it = clip->bones.find(b.name);
-    if (it == clip->bones.end()) return;
+    if (b.curvesOf[slot] != clip) {
+      auto it = clip->bones.find(b.name);
+      b.curvesOf[slot] = clip;
+      b.curves[slot] = it == clip->bones.end() ? nullptr : &it->second;
+    }
+    const AnimationClip::BoneCurves* curves = b.curves[slot];
+    if (!curves) return;
     const float t = ClipTime(*clip, p.time);
-    if (!it->second.rotation.empty()) rot = Euler(Sample(it->second.rotation, t));
-    if (!it->second.position.empty()) pos = b.restPosition + Sample(it->second.position, t);
+    if (!curves->rotation.empty()) rot = Euler(Sample(curves->rotation, t));
+    if (!curves->position.empty()) pos = b.restPosition + Sample(curves->position, t);
   };
-  for (const Bone& b : bones_) {
-    if (!b.object) continue;
+  for (Bone& b : bones_) {
+    GameObject* bone = b.object.get();
+    if (!bone) continue;
     Quat rot;
     Vec3 pos;
-    pose(current_, b, rot, pos);
+    pose(current_, b, 0, rot, pos);
     if (fading_.state && w < 1.0f) {
       Quat fromRot;
       Vec3 fromPos;
-      pose(fading_, b, fromRot, fromPos);
+      pose(fading_, b, 1, fromRot, fromPos);
       rot = glm::slerp(fromRot, rot, w);
       pos = glm::mix(fromPos, pos, w);
     }
-    b.object->transform().SetLocalRotation(rot);
-    b.object->transform().SetLocalPosition(pos);
+    bone->transform().SetLocalPositionAndRotation(pos, rot);
   }
 }
 

@@ -73,6 +73,10 @@ class Animator : public Component {
     Ref<GameObject> object;  // a destroyed bone is skipped
     Quat restRotation{1, 0, 0, 0};
     Vec3 restPosition{0.0f};
+    // The bone's curves in the last clip each of the two playing states looked up (the clips
+    // are fixed once loaded, so the lookup by name is done once per clip, not per frame).
+    const AnimationClip* curvesOf[2] = {nullptr, nullptr};
+    const AnimationClip::BoneCurves* curves[2] = {nullptr, nullptr};
   };
   struct Param {
     AnimatorController::ParamType type;

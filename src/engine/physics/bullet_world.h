@@ -44,6 +44,11 @@ struct ColliderRec {
   Proxy proxy;
   Vec3 lastPos{0.0f};
   Quat lastRot{1, 0, 0, 0};
+  // What the pose was computed from: while neither changes the pose cannot have either.
+  uint32_t lastWorldVersion = 0;
+  Vec3 lastCenter{0.0f};
+  // The broadphase holds the bounds the step itself would work out (not those it was entered with).
+  bool boundsSettled = false;
   int layer = 0;
 };
 

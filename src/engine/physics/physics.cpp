@@ -69,6 +69,31 @@ class Dispatcher : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
 };
 
+// Bullet works out the bounds of every object each step. A static collider's bounds change only
+// when PreStep moves it, which works them out there; on the other steps the bounds it has are
+// handed to the broadphase again as they are, so the broadphase keeps exactly the bookkeeping
+// (and so the order it finds pairs in) it would have had with bounds worked out anew.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
+      const Proxy* proxy = o->isStaticObject() ? ProxyOf(o) : nullptr;
+      ColliderRec* rec = proxy ? proxy->collider : nullptr;
+      btBroadphaseProxy* handle = o->getBroadphaseHandle();
+      if (rec && rec->boundsSettled && handle) {
+        const btVector3 min = handle->m_aabbMin, max = handle->m_aabbMax;
+        getBroadphase()->setAabb(handle, min, max, m_dispatcher1);
+        continue;
+      }
+      updateSingleAabb(o);
+      if (rec) rec->boundsSettled = true;
+    }
+  }
+};
+
 bool LayerPasses(int mask, int layer) { return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u; }
 
 bool QueryPasses(const Proxy* p, const QueryOptions& o) {
@@ -170,7 +195,7 @@ Physics::World::World(Physics& o) : owner(o) {
   dispatcher = std::make_unique<Dispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   world->setGravity(btVector3(0, 0, 0));  // every body carries its own (useGravity)
@@ -322,6 +347,9 @@ void Physics::World::AttachCollider(ColliderRec& rec) {
   obj->setInterpolationWorldTransform(obj->getWorldTransform());
   rec.lastPos = pose.p;
   rec.lastRot = pose.q;
+  rec.boundsSettled = false;  // Bullet enters an object with its bare shape bounds
+  rec.lastWorldVersion = rec.collider->transform().worldVersion();
+  rec.lastCenter = rec.collider->center;
   int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   obj->setCollisionFlags(flags);
@@ -429,6 +457,7 @@ void Physics::World::ReaddAll() {
     if (!c->object) continue;
     world->removeCollisionObject(c->object.get());
     world->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    c->boundsSettled = false;
   }
   for (auto& b : bodies) {
     if (!b->inWorld) continue;
@@ -454,6 +483,10 @@ void Physics::World::PreStep(float dt) {
       refilter = true;
     }
     if (!c->object) continue;
+    const uint32_t version = c->collider->transform().worldVersion();
+    if (version == c->lastWorldVersion && c->collider->center == c->lastCenter) continue;
+    c->lastWorldVersion = version;
+    c->lastCenter = c->collider->center;
     const Pose p = ColliderPose(*c->collider);
     if (p.p == c->lastPos && p.q == c->lastRot) continue;
     if (!Finite(p.p) || !Finite(p.q)) {
@@ -464,6 +497,7 @@ void Physics::World::PreStep(float dt) {
     c->object->setWorldTransform(PoseToBt(p));
     if (!c->body) c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
     world->updateSingleAabb(c->object.get());
+    c->boundsSettled = true;
     c->lastPos = p.p;
     c->lastRot = p.q;
   }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/ref.h"
 #include "engine/scene/routine.h"
@@ -110,7 +111,38 @@ class Component : public Trackable {
   bool onEnableCalled_ = false;  // between OnEnable and OnDisable
   bool started_ = false;
   bool destroyed_ = false;
-  int slot_ = -1;  // place in the engine's update list
+  // Which of FixedUpdate, Update and LateUpdate this component's class has its own of (set by
+  // AddComponent from the type); the engine calls only those, so the town's thousands of
+  // colliders and meshes cost nothing per frame.
+  unsigned char hooks_ = kAllHooks;
+  int slot_ = -1;                    // place in the engine's list of woken components
+  int hookSlots_[3] = {-1, -1, -1};  // places in the engine's per-hook lists
+
+ public:
+  static constexpr unsigned char kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4,
+                                 kAllHooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
+  // The per-frame hooks T overrides. A hook it cannot be told about (private, overloaded)
+  // counts as overridden.
+  template <class T>
+  static constexpr unsigned char HooksOf() {
+    unsigned char hooks = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+      if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) hooks |= kFixedUpdateHook;
+    } else {
+      hooks |= kFixedUpdateHook;
+    }
+    if constexpr (requires { &T::Update; }) {
+      if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kUpdateHook;
+    } else {
+      hooks |= kUpdateHook;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+      if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kLateUpdateHook;
+    } else {
+      hooks |= kLateUpdateHook;
+    }
+    return hooks;
+  }
 };
 
 }  // namespace ks

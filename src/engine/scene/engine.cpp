@@ -101,22 +101,35 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 // Finding
 
-void Engine::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
-  std::function<bool(GameObject&)> walk = [&](GameObject& o) {
-    if (!includeInactive && !o.activeInHierarchy()) return true;
-    if (!visit(o)) return false;
-    for (size_t i = 0; i < o.children_.size(); ++i)
-      if (!walk(*o.children_[i])) return false;
-    return true;
-  };
+namespace {
+
+// Depth first in scene order; `visit` returns false to stop the walk.
+template <class F>
+bool Walk(GameObject& o, bool includeInactive, F& visit) {
+  if (!includeInactive && !o.activeInHierarchy()) return true;
+  if (!visit(o)) return false;
+  const auto& children = o.children();
+  for (size_t i = 0; i < children.size(); ++i)
+    if (!Walk(*children[i], includeInactive, visit)) return false;
+  return true;
+}
+
+}  // namespace
+
+template <class F>
+void Engine::WalkObjects(bool includeInactive, F&& visit) const {
   for (Scene* s : scenes_->AllScenes())
     for (size_t i = 0; i < s->roots_.size(); ++i)
-      if (!walk(*s->roots_[i])) return;
+      if (!Walk(*s->roots_[i], includeInactive, visit)) return;
+}
+
+void Engine::VisitObjects(bool includeInactive, const std::function<bool(GameObject&)>& visit) const {
+  WalkObjects(includeInactive, visit);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
   GameObject* found = nullptr;
-  VisitObjects(false, [&](GameObject& o) {
+  WalkObjects(false, [&](GameObject& o) {
     if (o.tag == tag) found = &o;
     return found == nullptr;
   });
@@ -125,7 +138,7 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  VisitObjects(false, [&](GameObject& o) {
+  WalkObjects(false, [&](GameObject& o) {
     if (o.tag == tag) out.push_back(&o);
     return true;
   });
@@ -134,7 +147,7 @@ std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) co
 
 GameObject* Engine::Find(std::string_view name) const {
   GameObject* found = nullptr;
-  VisitObjects(false, [&](GameObject& o) {
+  WalkObjects(false, [&](GameObject& o) {
     if (o.name == name) found = &o;
     return found == nullptr;
   });
@@ -146,6 +159,11 @@ GameObject* Engine::Find(std::string_view name) const {
 void Engine::Register(Component& c) {
   c.slot_ = static_cast<int>(behaviours_.size());
   behaviours_.push_back(&c);
+  for (int h = 0; h < 3; ++h) {
+    if (!(c.hooks_ & (1u << h))) continue;
+    c.hookSlots_[h] = static_cast<int>(hookLists_[h].size());
+    hookLists_[h].push_back(&c);
+  }
   ++liveComponents_;
 }
 
@@ -153,6 +171,11 @@ void Engine::Unregister(Component& c) {
   if (c.slot_ < 0) return;
   behaviours_[static_cast<size_t>(c.slot_)] = nullptr;
   c.slot_ = -1;
+  for (int h = 0; h < 3; ++h) {
+    if (c.hookSlots_[h] < 0) continue;
+    hookLists_[h][static_cast<size_t>(c.hookSlots_[h])] = nullptr;
+    c.hookSlots_[h] = -1;
+  }
   --liveComponents_;
   behavioursDirty_ = true;
 }
@@ -170,12 +193,13 @@ void Engine::RunPendingStarts() {
 }
 
 template <class F>
-void Engine::ForEachBehaviour(F&& f) {
+void Engine::ForEachBehaviour(int hook, F&& f) {
   // Components woken during the pass wait for the next frame.
-  const size_t count = behaviours_.size();
+  std::vector<Component*>& list = hookLists_[hook];
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) f(*c);
+    Component* c = list[i];
+    if (c && c->started_ && c->enabled_ && !c->destroyed_ && c->owner_->activeInHierarchy_) f(*c);
   }
 }
 
@@ -183,6 +207,10 @@ void Engine::CompactBehaviours() {
   if (!behavioursDirty_) return;
   std::erase(behaviours_, nullptr);
   for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
+  for (int h = 0; h < 3; ++h) {
+    std::erase(hookLists_[h], nullptr);
+    for (size_t i = 0; i < hookLists_[h].size(); ++i) hookLists_[h][i]->hookSlots_[h] = static_cast<int>(i);
+  }
   behavioursDirty_ = false;
 }
 
@@ -213,21 +241,22 @@ void Engine::Step(double realSeconds) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     time_.fixedTime += time_.fixedDeltaTime;
-    ForEachBehaviour([](Component& c) { c.FixedUpdate(); });
+    ForEachBehaviour(0, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : services_) s->FixedStep(time_.fixedDeltaTime);
     routines_.AfterFixedStep();
     time_.inFixedStep = false;
   }
-  if (steps == Time::kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, time_.fixedDeltaTime);
+  if (steps == Time::kMaxFixedStepsPerFrame)
+    fixedAccumulator_ = std::min<double>(fixedAccumulator_, time_.fixedDeltaTime);
 
   time_.deltaTime = frameGameSeconds;
   time_.time += frameGameSeconds;
   RunPendingStarts();
   for (auto& s : services_) s->Update(frameGameSeconds);
-  ForEachBehaviour([](Component& c) { c.Update(); });
+  ForEachBehaviour(1, [](Component& c) { c.Update(); });
   invokes_.RunDue();
   routines_.AfterUpdate();
-  ForEachBehaviour([](Component& c) { c.LateUpdate(); });
+  ForEachBehaviour(2, [](Component& c) { c.LateUpdate(); });
   for (auto& s : services_) s->Render();
   routines_.AfterRender();
   RunDestroys();

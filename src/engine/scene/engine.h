@@ -159,7 +159,9 @@ class Engine {
   void RunDestroys();
   void CompactBehaviours();
   template <class F>
-  void ForEachBehaviour(F&& f);
+  void ForEachBehaviour(int hook, F&& f);
+  template <class F>
+  void WalkObjects(bool includeInactive, F&& visit) const;
 
   struct PendingDestroy {
     Ref<GameObject> object;
@@ -178,6 +180,8 @@ class Engine {
   std::unique_ptr<SceneManager> scenes_;
 
   std::vector<Component*> behaviours_;  // every woken component, in waking order
+  // The woken components that have their own FixedUpdate / Update / LateUpdate, in waking order.
+  std::vector<Component*> hookLists_[3];
   int liveComponents_ = 0;
   bool behavioursDirty_ = false;
   std::vector<Ref<Component>> pendingStarts_;

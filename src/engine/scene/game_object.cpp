@@ -79,6 +79,7 @@ void GameObject::Reparent(GameObject* newParent) {
   if (&target != scene_)
     SetSceneOfTree(*this, target, [](GameObject& o, Scene& s) { o.scene_ = &s; });
   siblings().push_back(std::move(self));
+  transform_.Changed();  // the same local values now sit under another parent
   std::vector<GameObject*> changed;
   Lifecycle::RefreshActive(*this, changed);
   if (activeInHierarchy_) {

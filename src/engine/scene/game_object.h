@@ -46,6 +46,8 @@ class GameObject : public Trackable {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    static constexpr unsigned char hooks = Component::HooksOf<T>();
+    static_cast<Component&>(ref).hooks_ = hooks;
     Attach(std::move(owned));
     return ref;
   }

@@ -2,7 +2,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-
 #include "engine/scene/game_object.h"
 
 namespace ks {
@@ -12,14 +11,38 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  if (const Transform* p = parent()) return p->localToWorldMatrix() * local;
-  return local;
+void Transform::Changed() {
+  ++worldVersion_;
+  stale_ = kAllStale;
+  for (const auto& child : owner_.children()) {
+    Transform& t = child->transform();
+    // Everything below a wholly stale transform is stale already.
+    if (t.stale_ != kAllStale) {
+      t.Changed();
+    } else {
+      ++t.worldVersion_;
+    }
+  }
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+const Mat4& Transform::World() const {
+  if (stale_ & kMatrix) {
+    const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                       glm::scale(Mat4(1.0f), localScale_);
+    const Transform* p = parent();
+    world_ = p ? p->World() * local : local;
+    stale_ &= static_cast<uint8_t>(~kMatrix);
+  }
+  return world_;
+}
+
+Mat4 Transform::worldToLocalMatrix() const {
+  if (stale_ & kInverse) {
+    worldInverse_ = glm::inverse(World());
+    stale_ &= static_cast<uint8_t>(~kInverse);
+  }
+  return worldInverse_;
+}
 
 Vec3 Transform::position() const {
   if (const Transform* p = parent()) return p->TransformPoint(localPosition_);
@@ -27,32 +50,36 @@ Vec3 Transform::position() const {
 }
 
 Quat Transform::rotation() const {
-  if (const Transform* p = parent()) return p->rotation() * localRotation_;
-  return localRotation_;
+  const Transform* p = parent();
+  if (!p) return localRotation_;
+  if (stale_ & kRotation) {
+    worldRotation_ = p->rotation() * localRotation_;
+    stale_ &= static_cast<uint8_t>(~kRotation);
+  }
+  return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-  if (const Transform* p = parent()) return p->lossyScale() * localScale_;
-  return localScale_;
+  const Transform* p = parent();
+  if (!p) return localScale_;
+  if (stale_ & kScale) {
+    worldScale_ = p->lossyScale() * localScale_;
+    stale_ &= static_cast<uint8_t>(~kScale);
+  }
+  return worldScale_;
 }
 
 void Transform::SetPosition(Vec3 world) {
-  if (const Transform* p = parent()) {
-    localPosition_ = p->InverseTransformPoint(world);
-  } else {
-    localPosition_ = world;
-  }
+  const Transform* p = parent();
+  SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
-  if (const Transform* p = parent()) {
-    localRotation_ = glm::normalize(glm::inverse(p->rotation()) * world);
-  } else {
-    localRotation_ = glm::normalize(world);
-  }
+  const Transform* p = parent();
+  SetLocalRotation(glm::normalize(p ? glm::inverse(p->rotation()) * world : world));
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(World() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
 
@@ -68,6 +95,7 @@ void Transform::Rotate(Vec3 eulerDegrees, bool inWorldSpace) {
     SetRotation(r * rotation());
   } else {
     localRotation_ = glm::normalize(localRotation_ * r);
+    Changed();
   }
 }
 
@@ -87,12 +115,15 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     SetRotation(worldRot);
     const Vec3 parentScale = newParent ? newParent->lossyScale() : Vec3(1.0f);
     localScale_ = worldScale / glm::max(glm::abs(parentScale), Vec3(1e-9f)) * glm::sign(parentScale);
+    Changed();
   }
 }
 
 int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
 
-Transform& Transform::GetChild(int index) const { return owner_.children().at(static_cast<size_t>(index))->transform(); }
+Transform& Transform::GetChild(int index) const {
+  return owner_.children().at(static_cast<size_t>(index))->transform();
+}
 
 Transform* Transform::Find(std::string_view name) const {
   for (const auto& child : owner_.children())

@@ -1,6 +1,9 @@
 #pragma once
 // Where an object is: local position, rotation and scale relative to its parent, and the order
-// of its children. World values are computed from the parent chain when asked.
+// of its children. World values are computed from the parent chain when first asked after a
+// change and kept until this transform or one above it changes again.
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/math.h"
@@ -22,10 +25,32 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
+  // Setting the value a transform already has (to the bit) keeps what is cached below it.
+  void SetLocalPosition(Vec3 p) {
+    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    localPosition_ = p;
+    Changed();
+  }
+  void SetLocalRotation(Quat q) {
+    if (std::memcmp(&q, &localRotation_, sizeof q) == 0) return;
+    localRotation_ = q;
+    Changed();
+  }
+  void SetLocalScale(Vec3 s) {
+    if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+    localScale_ = s;
+    Changed();
+  }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
+  // Both at once (a posed bone): what is below goes stale once, not twice.
+  void SetLocalPositionAndRotation(Vec3 p, Quat q) {
+    const bool same =
+        std::memcmp(&p, &localPosition_, sizeof p) == 0 && std::memcmp(&q, &localRotation_, sizeof q) == 0;
+    if (same) return;
+    localPosition_ = p;
+    localRotation_ = q;
+    Changed();
+  }
 
   // World space
   Vec3 position() const;
@@ -38,8 +63,11 @@ class Transform {
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 right() const { return rotation() * kRight; }
   Vec3 up() const { return rotation() * kUp; }
-  Mat4 localToWorldMatrix() const;
+  Mat4 localToWorldMatrix() const { return World(); }
   Mat4 worldToLocalMatrix() const;
+  // Moves on whenever the world pose (position, rotation or scale) may have changed, by this
+  // transform or one above it, so a reader that keeps the last value it saw can skip the rest.
+  uint32_t worldVersion() const { return worldVersion_; }
 
   // Conversions between this transform's local space and world space
   Vec3 TransformPoint(Vec3 local) const;
@@ -70,10 +98,24 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
 
  private:
+  friend class GameObject;
+  // What the cache holds; a transform whose every part is stale has only stale ones below it.
+  enum : uint8_t { kMatrix = 1, kInverse = 2, kRotation = 4, kScale = 8, kAllStale = 15 };
+
+  // The local values changed or the parent did: this world pose and every one below go stale.
+  void Changed();
+  const Mat4& World() const;
+
   GameObject& owner_;
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  mutable uint8_t stale_ = kAllStale;
+  uint32_t worldVersion_ = 0;
+  mutable Mat4 world_{1.0f};
+  mutable Mat4 worldInverse_{1.0f};
+  mutable Quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace ks
