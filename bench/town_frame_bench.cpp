@@ -8,8 +8,10 @@
 // threads finish them) and the swap; `median_ms` is the median over the frames, `cpu_ms` the
 // step alone and `gpu_wait_ms` what glFinish waited; `work_ms` is the processor time of all the
 // process's threads (ours and the rasterizer's) per frame, which a busy machine disturbs much
-// less than the wall clock, so compare changes by it; `render_scale` is the median share of the
-// window's size the scene was drawn at (1 when fixed).
+// less than the wall clock, so compare changes by it; `main_ms` is the processor time of the
+// game's own thread in the step (the game, and the rasterizer's vertex work, which stays on the
+// calling thread and does not shrink with the render scale); `render_scale` is the median share
+// of the window's size the scene was drawn at (1 when fixed).
 // With KS_TOWN_FRAME_SHOTS set to a folder, the last frame of each level is saved there as
 // town_q<level>.png, to compare how the town looks.
 #include <benchmark/benchmark.h>
@@ -91,6 +93,12 @@ double ProcessCpuMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 double Median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -117,14 +125,16 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) town.Frame(*window);
 
   using Clock = std::chrono::steady_clock;
-  std::vector<double> frames, cpu, wait, scales, work;
+  std::vector<double> frames, cpu, wait, scales, work, main;
   for (auto _ : state) {
     scales.push_back(town.renderer->renderScale());
     const double workStart = ProcessCpuMs();
+    const double mainStart = ThreadCpuMs();
     const auto start = Clock::now();
     town.pilot->Tick();
     town.engine.Step(1.0 / 60.0);
     const auto stepped = Clock::now();
+    main.push_back(ThreadCpuMs() - mainStart);
     glFinish();
     const auto finished = Clock::now();
     window->Swap();
@@ -148,6 +158,7 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   state.counters["gpu_wait_ms"] = Median(wait);
   state.counters["render_scale"] = Median(scales);
   state.counters["work_ms"] = Median(work);
+  state.counters["main_ms"] = Median(main);
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
   state.counters["shadow_casters"] = stats.shadowCasters;

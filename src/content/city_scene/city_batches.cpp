@@ -10,7 +10,20 @@
 namespace ks {
 
 namespace {
-const char* const kNames[] = {"Ground", "Solid", "Water", "Windows", "Lit Windows", "Lamp Heads"};
+const char* const kNames[] = {"Ground", "Solid", "Water", "Windows", "Lit Windows", "Lamp Heads", "Props"};
+}
+
+DrawDetail CityMaterialDetail(CityMaterial material) {
+  switch (material) {
+    case CityMaterial::Props:
+    case CityMaterial::LampHeads:
+      return DrawDetail::Prop;
+    case CityMaterial::WindowsDark:
+    case CityMaterial::WindowsLit:
+      return DrawDetail::Surface;
+    default:
+      return DrawDetail::Scenery;
+  }
 }
 
 MeshBuilder& CityBatches::At(CityMaterial material, Vec3 where) {
@@ -38,6 +51,7 @@ int CityBatches::Emit(Engine& engine, GameObject& parent, const std::vector<Mate
     auto& r = o.AddComponent<MeshRenderer>(builder.Build(), materials[m]);
     r.isStatic = true;
     r.castShadows = materials[m]->castShadows;
+    r.detail = CityMaterialDetail(static_cast<CityMaterial>(m));
     ++made;
   }
   return made;

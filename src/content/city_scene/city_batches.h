@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/render/draw_reach.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -15,7 +16,11 @@ class Engine;
 class GameObject;
 
 // The materials the city is drawn with; vertex colours carry the palette.
-enum class CityMaterial { Ground, Solid, Water, WindowsDark, WindowsLit, LampHeads, Count };
+// Props are drawn like Solid but merged apart from it, so a view can stop drawing them nearer.
+enum class CityMaterial { Ground, Solid, Water, WindowsDark, WindowsLit, LampHeads, Props, Count };
+// How far each material's batches are drawn: props and lamp heads as props, windows as marks on
+// the walls, the rest as scenery.
+DrawDetail CityMaterialDetail(CityMaterial material);
 
 class CityBatches {
  public:

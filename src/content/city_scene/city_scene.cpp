@@ -28,6 +28,7 @@ std::vector<MaterialPtr> MakeMaterials(CityScene& scene) {
   auto& ground = m[static_cast<size_t>(CityMaterial::Ground)] = Material::Create();
   ground->castShadows = false;
   m[static_cast<size_t>(CityMaterial::Solid)] = Material::Create();
+  m[static_cast<size_t>(CityMaterial::Props)] = m[static_cast<size_t>(CityMaterial::Solid)];
   auto& water = m[static_cast<size_t>(CityMaterial::Water)] = Material::Create();
   water->SetFloat("_Glossiness", 0.7f);
   water->castShadows = false;

@@ -232,12 +232,12 @@ void AddProps(const CityLayout& city, CityBatches& batches, LampBulbs& bulbs) {
     const Mat4 at = Pose(p.pose.position, p.pose.yaw);
     switch (p.kind) {
       case PropKind::StreetLamp:
-        batches.Mesh(CityMaterial::Solid, *post, at);
+        batches.Mesh(CityMaterial::Props, *post, at);
         batches.Mesh(CityMaterial::LampHeads, *head, at);
         bulbs.points.push_back(Vec3(at * Vec4(0.0f, 4.85f, 1.05f, 1.0f)));
         break;
       case PropKind::Bench:
-        batches.Mesh(CityMaterial::Solid, *bench, at);
+        batches.Mesh(CityMaterial::Props, *bench, at);
         break;
       case PropKind::Fountain:
         batches.Mesh(CityMaterial::Solid, *fountain, at);
@@ -268,11 +268,11 @@ void AddStationsAndRoadWorks(const CityLayout& city, CityBatches& batches) {
     const float hx = v.box.halfExtents.x, hz = v.box.halfExtents.z;
     if (v.tag == "Hurdles") {
       for (float s : {-1.0f, 1.0f})
-        batches.Mesh(CityMaterial::Solid, *barrier,
+        batches.Mesh(CityMaterial::Props, *barrier,
                      Pose(f.At(0.0f, 0.0f, s * hz), v.box.yaw, Vec3(hx / 1.0f, 1.0f, 1.0f)));
       for (float z = -hz + 1.0f; z < hz - 0.5f; z += 1.5f)
         for (float s : {-1.0f, 1.0f})
-          batches.Mesh(CityMaterial::Solid, *cone, Pose(f.At(s * hx * 0.85f, 0.0f, z), 0.0f));
+          batches.Mesh(CityMaterial::Props, *cone, Pose(f.At(s * hx * 0.85f, 0.0f, z), 0.0f));
       continue;
     }
     if (v.tag != "GasStation" && v.tag != "ServiceStation") continue;

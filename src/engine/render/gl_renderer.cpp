@@ -558,7 +558,7 @@ void GlRenderer::UpdateStaticBatches() {
     mix(reinterpret_cast<uintptr_t>(r));
     mix(r->mesh->id() << 20 ^ r->mesh->version());
     mix(r->material->id() << 1 ^ (r->castShadows ? 1u : 0u));
-    mix(static_cast<uint64_t>(r->gameObject().layer));
+    mix(static_cast<uint64_t>(r->gameObject().layer) << 2 ^ static_cast<uint64_t>(r->detail));
     const Mat4& m = r->worldMatrix();
     const float* f = &m[0][0];
     for (int i = 0; i < 16; i += 5) mix(std::hash<float>{}(f[i] + f[i + 1] * 3.0f + f[12 + i / 5]));
@@ -581,6 +581,7 @@ void GlRenderer::UpdateStaticBatches() {
     uint64_t key = GroupKey(r->mesh->id(), r->material->id());
     key = key * 31 + static_cast<uint64_t>(cx & 0xffff) * 65536 + static_cast<uint64_t>(cz & 0xffff);
     key = key * 31 + static_cast<uint64_t>(r->gameObject().layer & 31) * 2 + (r->castShadows ? 1 : 0);
+    key = key * 7 + static_cast<uint64_t>(r->detail);
     buckets[key].members.push_back(r);
   }
   for (auto& [key, bucket] : buckets) {
@@ -594,6 +595,7 @@ void GlRenderer::UpdateStaticBatches() {
     b.castShadows = bucket.members.front()->castShadows && b.material->castShadows &&
                     b.material->shading != Material::Shading::Transparent;
     b.layerBit = 1u << (bucket.members.front()->gameObject().layer & 31);
+    b.detail = bucket.members.front()->detail;
     b.members = static_cast<int>(bucket.members.size());
     staticBatches_.push_back(std::move(b));
     for (MeshRenderer* r : bucket.members) baked_.insert(r);
@@ -992,10 +994,13 @@ void GlRenderer::DrawCamera(Camera& camera, int targetWidth, int targetHeight) {
   std::vector<const StaticBatch*> batches;
   {
     const Frustum frustum(view.viewProj);
-    const float reach = view.orthographic ? camera.farClipPlane : renderer_.quality().current().drawDistance;
-    for (const StaticBatch& b : staticBatches_)
+    for (const StaticBatch& b : staticBatches_) {
+      const float reach = view.orthographic
+                              ? camera.farClipPlane
+                              : DrawReach(b.detail, renderer_.quality().current(), renderer_.environment());
       if ((camera.cullingMask & b.layerBit) && b.bounds.Distance(view.eye) <= reach && frustum.Intersects(b.bounds))
         batches.push_back(&b);
+    }
     std::sort(batches.begin(), batches.end(), [&](const StaticBatch* a, const StaticBatch* b) {
       return glm::length(a->bounds.center - view.eye) < glm::length(b->bounds.center - view.eye);
     });

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/render/draw_reach.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/ui/ui_draw_list.h"
@@ -62,6 +63,7 @@ class GlRenderer {
     Bounds bounds;
     bool castShadows = true;
     uint32_t layerBit = 1;
+    DrawDetail detail = DrawDetail::Scenery;
     int members = 0;
   };
   struct Program {

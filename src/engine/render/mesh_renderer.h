@@ -2,6 +2,7 @@
 // Draws a mesh with a material at its object's transform. Renderers that share a mesh and a
 // material are drawn together, instanced, in one call (lamps, trees, windows, cars); `tint`
 // varies the colour per instance. Mark scenery `isStatic` and its pose is read only once.
+#include "engine/render/draw_reach.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/projection.h"
@@ -19,6 +20,9 @@ class MeshRenderer : public RenderComponent {
   Vec4 tint{1.0f};
   bool castShadows = true;
   bool isStatic = false;
+  // How far away it is still drawn (DrawReach): scenery to the draw distance, props and surface
+  // marks nearer.
+  DrawDetail detail = DrawDetail::Scenery;
 
   // World pose and bounds (cached once for static renderers; call Refresh after moving one).
   const Mat4& worldMatrix();

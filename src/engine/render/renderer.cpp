@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "engine/render/camera.h"
+#include "engine/render/draw_reach.h"
 #include "engine/render/environment.h"
 #include "engine/render/gl_renderer.h"
 #include "engine/render/light.h"
@@ -181,14 +182,16 @@ std::vector<MeshRenderer*> Renderer::VisibleRenderers(const Camera& camera, floa
   const Frustum frustum(viewProj);
   const Vec3 eye = camera.transform().position();
   // Draw distance is for views into the distance; a map camera shows all it frames.
-  const float reach =
-      camera.projection == Camera::Projection::Perspective ? quality_.current().drawDistance : camera.farClipPlane;
+  const bool perspective = camera.projection == Camera::Projection::Perspective;
+  float reach[3];
+  for (DrawDetail d : {DrawDetail::Scenery, DrawDetail::Prop, DrawDetail::Surface})
+    reach[static_cast<int>(d)] = perspective ? DrawReach(d, quality_.current(), environment()) : camera.farClipPlane;
   std::vector<MeshRenderer*> out;
   for (MeshRenderer* r : meshRenderers_) {
     if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;
     if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
     const Bounds b = r->worldBounds();
-    if (b.Distance(eye) > reach || !frustum.Intersects(b)) continue;
+    if (b.Distance(eye) > reach[static_cast<int>(r->detail)] || !frustum.Intersects(b)) continue;
     out.push_back(r);
   }
   return out;

@@ -73,7 +73,8 @@ class Renderer : public Service {
   // Texture cameras first, then screen cameras, each by depth.
   std::vector<Camera*> CamerasInDrawOrder() const;
   // Renderers the camera would draw: enabled, shown, on a layer it sees, with a mesh and a
-  // material, inside its view and (perspective cameras) nearer than the quality's draw distance.
+  // material, inside its view and (perspective cameras) nearer than the reach of its kind
+  // (DrawReach: the quality's draw distance, or nearer for props and surface marks).
   std::vector<MeshRenderer*> VisibleRenderers(const Camera& camera, float aspect) const;
   const std::vector<MeshRenderer*>& meshRenderers() const { return meshRenderers_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }

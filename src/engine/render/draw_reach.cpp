@@ -1,0 +1,22 @@
+#include "engine/render/draw_reach.h"
+
+#include <algorithm>
+
+namespace ks {
+
+float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog& environment) {
+  switch (detail) {
+    case DrawDetail::Prop:
+      return std::min(quality.propDrawDistance, quality.drawDistance);
+    case DrawDetail::Surface: {
+      // Fog closes in at the draw distance at the latest (the lit shader's range).
+      const float fogEnd = environment.fog ? std::min(environment.fogEnd, quality.drawDistance) : quality.drawDistance;
+      return std::min(fogEnd, quality.markDrawDistance);
+    }
+    case DrawDetail::Scenery:
+      break;
+  }
+  return quality.drawDistance;
+}
+
+}  // namespace ks

@@ -1,0 +1,22 @@
+#pragma once
+// How far from a perspective camera a renderer is drawn, by what it is. Small things (lamp
+// posts, benches, cones) shrink under a pixel long before the buildings do; marks that lie flat
+// on a bigger surface (windows, doors) cannot be told from it once the fog has covered both,
+// and are a faint pixel or two well before that.
+// Cutting them there saves the software rasterizer's vertex work, which grows with what is
+// drawn, for a picture that changes by a pixel here and there.
+#include "engine/render/environment.h"
+#include "engine/render/quality.h"
+
+namespace ks {
+
+enum class DrawDetail {
+  Scenery,  // drawn up to the quality's draw distance
+  Prop,     // up to the quality's prop draw distance
+  Surface,  // up to the quality's mark distance or where the fog is complete, the nearer
+};
+
+// Metres from the eye within which a renderer of this kind is drawn in a perspective view.
+float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog& environment);
+
+}  // namespace ks

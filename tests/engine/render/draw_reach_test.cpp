@@ -1,0 +1,124 @@
+// How far each kind of renderer is drawn, by quality level and fog, and what a camera sees of
+// renderers of each kind.
+#include "engine/render/draw_reach.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/render/environment.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/scene/engine.h"
+
+namespace ks {
+namespace {
+
+TEST(DrawReach, PropsAndMarksStopNearerThanScenery) {
+  QualityLevel q = QualitySettings::levels()[4];
+  const SkyAndFog day;                         // fog 80 … 450 m
+  const SkyAndFog night = SkyAndFog::Night();  // fog 30 … 260 m
+  SkyAndFog clear;
+  clear.fog = false;
+  struct Case {
+    DrawDetail detail;
+    const SkyAndFog* environment;
+    float drawDistance, propDistance, markDistance, expected;
+  } cases[] = {
+      {DrawDetail::Scenery, &day, 500.0f, 200.0f, 250.0f, 500.0f},
+      {DrawDetail::Scenery, &night, 500.0f, 200.0f, 250.0f, 500.0f},  // silhouettes show through the fog
+      {DrawDetail::Prop, &day, 500.0f, 200.0f, 250.0f, 200.0f},
+      {DrawDetail::Prop, &day, 150.0f, 200.0f, 250.0f, 150.0f},  // never past the draw distance
+      {DrawDetail::Surface, &day, 500.0f, 200.0f, 250.0f, 250.0f},
+      {DrawDetail::Surface, &day, 500.0f, 200.0f, 480.0f, 450.0f},  // fully fogged from there
+      {DrawDetail::Surface, &night, 500.0f, 200.0f, 400.0f, 260.0f},
+      {DrawDetail::Surface, &day, 300.0f, 200.0f, 400.0f, 300.0f},  // the fog is drawn to end there
+      {DrawDetail::Surface, &clear, 500.0f, 200.0f, 600.0f, 500.0f},
+  };
+  for (const Case& c : cases) {
+    q.drawDistance = c.drawDistance;
+    q.propDrawDistance = c.propDistance;
+    q.markDrawDistance = c.markDistance;
+    EXPECT_FLOAT_EQ(DrawReach(c.detail, q, *c.environment), c.expected)
+        << static_cast<int>(c.detail) << " draw " << c.drawDistance << " marks " << c.markDistance << " fog "
+        << c.environment->fog;
+  }
+}
+
+TEST(DrawReach, EveryLevelDrawsPropsAndMarksNoFartherThanScenery) {
+  const auto& levels = QualitySettings::levels();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    EXPECT_GT(levels[i].propDrawDistance, 0.0f) << i;
+    EXPECT_LE(levels[i].propDrawDistance, levels[i].drawDistance) << i;
+    EXPECT_GE(levels[i].markDrawDistance, levels[i].propDrawDistance) << i;  // windows are bigger than posts
+    EXPECT_LE(levels[i].markDrawDistance, levels[i].drawDistance) << i;
+    if (i > 0) {
+      EXPECT_GE(levels[i].propDrawDistance, levels[i - 1].propDrawDistance) << i;
+      EXPECT_GE(levels[i].markDrawDistance, levels[i - 1].markDrawDistance) << i;
+    }
+  }
+}
+
+class DrawReachCamera : public ::testing::Test {
+ protected:
+  DrawReachCamera() : renderer(InstallRenderer(engine, nullptr)) {
+    GameObject& o = engine.CreateObject("camera");
+    camera = &o.AddComponent<Camera>();  // at the origin, looking along +Z
+    renderer.quality().SetQualityLevel(4);
+  }
+  MeshRenderer& Box(float z, DrawDetail detail) {
+    GameObject& o = engine.CreateObject("box");
+    o.transform().SetPosition({0.0f, 0.0f, z});
+    MeshRenderer& r = o.AddComponent<MeshRenderer>(mesh, material);
+    r.detail = detail;
+    return r;
+  }
+  bool Sees(const MeshRenderer& r) {
+    const auto v = renderer.VisibleRenderers(*camera, 16.0f / 9.0f);
+    return std::find(v.begin(), v.end(), &r) != v.end();
+  }
+
+  Engine engine;
+  Renderer& renderer;
+  Camera* camera = nullptr;
+  MeshPtr mesh = MeshBuilder().AddBox({0, 0, 0}, {1, 1, 1}, Vec4(1)).Build();
+  MaterialPtr material = Material::Create();
+};
+
+TEST_F(DrawReachCamera, EachKindIsCutAtItsOwnReach) {
+  const QualityLevel& q = renderer.quality().current();
+  ASSERT_LT(q.propDrawDistance + 20.0f, q.markDrawDistance);
+  ASSERT_LT(q.markDrawDistance, q.drawDistance);
+  // Past the props' reach, before the marks'.
+  const float between = q.propDrawDistance + 10.0f;
+  MeshRenderer& house = Box(q.drawDistance - 10.0f, DrawDetail::Scenery);
+  MeshRenderer& lamp = Box(between, DrawDetail::Prop);
+  MeshRenderer& nearLamp = Box(q.propDrawDistance - 10.0f, DrawDetail::Prop);
+  MeshRenderer& window = Box(between, DrawDetail::Surface);
+  MeshRenderer& farWindow = Box(q.markDrawDistance + 10.0f, DrawDetail::Surface);
+  EXPECT_TRUE(Sees(house));
+  EXPECT_FALSE(Sees(lamp));
+  EXPECT_TRUE(Sees(nearLamp));
+  EXPECT_TRUE(Sees(window));
+  EXPECT_FALSE(Sees(farWindow));
+  // At night the fog is complete nearer than the best level's marks reach: they stop there, the
+  // walls they lie on do not.
+  renderer.quality().SetQualityLevel(5);
+  ASSERT_GT(renderer.quality().current().markDrawDistance, SkyAndFog::Night().fogEnd + 5.0f);
+  engine.CreateObject("night").AddComponent<Environment>().look = SkyAndFog::Night();
+  MeshRenderer& nightWindow = Box(SkyAndFog::Night().fogEnd - 5.0f, DrawDetail::Surface);
+  MeshRenderer& fogged = Box(SkyAndFog::Night().fogEnd + 5.0f, DrawDetail::Surface);
+  EXPECT_TRUE(Sees(nightWindow));
+  EXPECT_FALSE(Sees(fogged));
+  EXPECT_TRUE(Sees(house));
+  renderer.quality().SetQualityLevel(4);
+  // A map camera shows all it frames, props and marks included.
+  camera->projection = Camera::Projection::Orthographic;
+  camera->orthographicSize = 50.0f;
+  EXPECT_TRUE(Sees(lamp));
+  EXPECT_TRUE(Sees(farWindow));
+}
+
+}  // namespace
+}  // namespace ks
