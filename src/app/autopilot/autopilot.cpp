@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
+#include "game/drive/customer_data.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
@@ -339,9 +340,12 @@ void Autopilot::Tick() {
     return apply();
   }
 
-  // The nearest waiting passenger (the one chosen stays chosen while they wait).
+  // The nearest waiting passenger (the one chosen stays chosen while they wait). Someone still on
+  // the drive's list may have stopped waiting: a VIP turned away from an ordinary taxi walks off.
   auto waiting = [&](const Ref<GameObject>& p) {
-    return p && p->activeInHierarchy() && std::find(skipped_.begin(), skipped_.end(), p) == skipped_.end() &&
+    const CustomerData* calling = p ? p->GetComponent<CustomerData>() : nullptr;
+    return calling && calling->SeePlayer && p->activeInHierarchy() &&
+           std::find(skipped_.begin(), skipped_.end(), p) == skipped_.end() &&
            std::find(drive->customersList.begin(), drive->customersList.end(), p) != drive->customersList.end();
   };
   // A passenger given up on may be tried again later.

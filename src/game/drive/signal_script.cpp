@@ -1,22 +1,12 @@
 #include "game/drive/signal_script.h"
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/render/light.h"
 #include "engine/scene/engine.h"
+#include "packages/traffic/player_body.h"
 #include "packages/traffic/volume_relay.h"
 
 namespace ks {
-
-namespace {
-
-bool IsPlayer(Collider& c) {
-  if (c.gameObject().CompareTag("Player")) return true;
-  const Rigidbody* body = c.attachedRigidbody();
-  return body && body->gameObject().CompareTag("Player");
-}
-
-}  // namespace
 
 void SignalScript::Start() {
   // The red-phase volume is its own object, so its trigger calls come here through a relay.
@@ -29,7 +19,7 @@ void SignalScript::Start() {
 }
 
 void SignalScript::OnTriggerEnter(Collider& other) {
-  if (IsPlayer(other)) engine().log().Info("Crosses Signal");
+  if (IsPlayerBody(other)) engine().log().Info("Crosses Signal");
 }
 
 Routine SignalScript::Cycle() {

@@ -3,8 +3,8 @@
 #include <glm/geometric.hpp>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
+#include "packages/traffic/player_body.h"
 #include "packages/traffic/traffic_node.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/traffic/volume_relay.h"
@@ -12,12 +12,6 @@
 namespace ks {
 
 namespace {
-
-bool IsPlayer(Collider& c) {
-  if (c.gameObject().CompareTag("Player")) return true;
-  const Rigidbody* body = c.attachedRigidbody();
-  return body && body->gameObject().CompareTag("Player");
-}
 
 void Switch(const Ref<GameObject>& lamp, bool on) {
   if (lamp) lamp->SetActive(on);
@@ -97,7 +91,7 @@ void TrafficLight::ShowMode() {
 }
 
 void TrafficLight::CubeEntered(Collider& other) {
-  if (!IsPlayer(other) || !nodeComponent || nodeComponent->mode != TrafficMode::Stop) return;
+  if (!IsPlayerBody(other) || !nodeComponent || nodeComponent->mode != TrafficMode::Stop) return;
   // A car that was already standing where the volume appears did not cross on red: the first
   // step after switching on reports whatever was inside.
   const Time& t = engine().time();

@@ -5,33 +5,20 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
+#include "packages/traffic/player_body.h"
 #include "packages/traffic/traffic_node.h"
 #include "packages/traffic/traffic_system.h"
 #include "packages/traffic/waypoint_mover.h"
 
 namespace ks {
 
-namespace {
-
-// The player's car body, not the big trigger volumes it carries (the passenger-spawning volume
-// reaches far ahead of the taxi): a car stops for what it could hit.
-bool IsPlayer(Collider& c) {
-  if (c.isTrigger) return false;
-  if (c.gameObject().CompareTag("Player")) return true;
-  const Rigidbody* body = c.attachedRigidbody();
-  return body && body->gameObject().CompareTag("Player");
-}
-
-}  // namespace
-
 int TrafficCar::segment() const { return mover_ && !mover_->legs().empty() ? mover_->legs().front().id : -1; }
 
 float TrafficCar::along() const { return mover_ ? mover_->distanceAlong() : 0.0f; }
 
 void TrafficCar::SensorEntered(Collider& other) {
-  if (IsPlayer(other)) blockers_.push_back(&other);
+  if (IsPlayerBody(other)) blockers_.push_back(&other);
 }
 
 void TrafficCar::SensorExited(Collider& other) {

@@ -191,6 +191,28 @@ TEST_F(RedLightCrossing, NotOnWaitAfterStopNorForOthersNorWhenAlreadyStandingThe
   EXPECT_EQ(crossed, 0);
 }
 
+// The taxi's passenger-spawning volume reaches far around it and switches back on after each
+// trip: only the car itself crosses a stop line.
+TEST_F(RedLightCrossing, TheTaxisTriggerVolumesAreNotTheTaxi) {
+  {
+    Engine::ConstructionScope scope(engine);
+    GameObject& volume = engine.CreateObject("PickController", taxi);
+    volume.tag = "PickController";
+    auto& box = volume.AddComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = Vec3(40.0f, 4.0f, 60.0f);
+  }
+  taxi->transform().SetPosition(Vec3(0, 0, -100));
+  node->mode = TrafficMode::Stop;
+  Frames(10);
+  ASSERT_TRUE(cube->activeSelf());
+  taxi->transform().SetPosition(Vec3(0, 0, -10));  // the volume over the stop line, the car short of it
+  Frames(5);
+  EXPECT_EQ(crossed, 0);
+  DriveInto();
+  EXPECT_EQ(crossed, 1);
+}
+
 TEST(RedLightEvent, EachRunStartsWithNoListeners) {
   {
     Engine first;
