@@ -1,8 +1,11 @@
 #include "content/city_scene/crossing_watch.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <glm/geometric.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "content/city/city_layout.h"
@@ -37,12 +40,36 @@ bool OnOrAt(const Quad& quad, Vec2 p) {
   return inside || nearest < kStride;
 }
 
+// Crossings filed by the squares of a coarse grid their reach touches, so each walker is tested
+// only against the few crossings near it.
+class CrossingGrid {
+ public:
+  static constexpr float kCell = 32.0f;  // m
+
+  void Add(int crossing, Vec2 centre, float radius) {
+    const int x0 = Cell(centre.x - radius), x1 = Cell(centre.x + radius);
+    const int z0 = Cell(centre.y - radius), z1 = Cell(centre.y + radius);
+    for (int x = x0; x <= x1; ++x)
+      for (int z = z0; z <= z1; ++z) cells_[Key(x, z)].push_back(crossing);
+  }
+  const std::vector<int>* Near(Vec2 p) const {
+    auto it = cells_.find(Key(Cell(p.x), Cell(p.y)));
+    return it == cells_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  static int Cell(float v) { return static_cast<int>(std::floor(v / kCell)); }
+  static int64_t Key(int x, int z) { return (static_cast<int64_t>(x) << 32) ^ static_cast<uint32_t>(z); }
+  std::unordered_map<int64_t, std::vector<int>> cells_;
+};
+
 struct Watch {
   Engine& engine;
   const CityLayout& city;
   int64_t frame = -1;
   std::vector<bool> occupied;
   std::vector<Vec3> bounds;  // per crossing: centre x, z and the radius a walker must be within
+  CrossingGrid grid;
 
   Watch(Engine& e, const CityLayout& c) : engine(e), city(c) {
     for (const Crossing& crossing : city.crossings) {
@@ -51,6 +78,7 @@ struct Watch {
       float radius = 0.0f;
       for (const Vec3& corner : crossing.area)
         radius = std::max(radius, glm::length(Vec2(corner.x, corner.z) - centre));
+      grid.Add(static_cast<int>(bounds.size()), centre, radius + kStride);
       bounds.emplace_back(centre.x, centre.y, radius + kStride);
     }
   }
@@ -71,10 +99,13 @@ struct Watch {
       if (walker->mood() == PedestrianMovement::Mood::Waiting) continue;
       const Vec3 at = walker->transform().position();
       const Vec2 p(at.x, at.z);
-      for (size_t c = 0; c < city.crossings.size(); ++c) {
-        const Vec3& b = bounds[c];
-        if (occupied[c] || glm::length(p - Vec2(b.x, b.y)) > b.z) continue;
-        if (OnOrAt(city.crossings[c].area, p)) occupied[c] = true;
+      const std::vector<int>* near = grid.Near(p);
+      if (!near) continue;
+      for (int c : *near) {
+        const Vec3& b = bounds[static_cast<size_t>(c)];
+        const Vec2 d = p - Vec2(b.x, b.y);
+        if (occupied[static_cast<size_t>(c)] || glm::dot(d, d) > b.z * b.z) continue;
+        if (OnOrAt(city.crossings[static_cast<size_t>(c)].area, p)) occupied[static_cast<size_t>(c)] = true;
       }
     }
   }
