@@ -17,6 +17,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
+#include "frame_times.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
@@ -73,11 +74,9 @@ void BM_AutopilotTrip(benchmark::State& state) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double game = drive->engine.time().time - gameStart;
     state.PauseTiming();
-    std::sort(ms.begin(), ms.end());
     state.counters["game_s_per_wall_s"] = game / wall;
     state.counters["trip_game_s"] = pilot.tripsCompleted() > 0 ? pilot.tripSeconds().front() : -1.0;
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    bench::ReportFrameTimes(state, ms);
     drive.reset();
     state.ResumeTiming();
   }

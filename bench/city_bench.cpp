@@ -15,6 +15,7 @@
 #include "content/scenes/scenes.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
+#include "frame_times.h"
 #include "game/drive/spawn_handler.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/game_constants.h"
@@ -56,7 +57,10 @@ struct CityRun {
 };
 
 void BM_CityReadyToDrive(benchmark::State& state) {
-  { CityRun warm; warm.StepUntilDrivable(600); }  // builds and caches the navigation mesh once
+  {
+    CityRun warm;
+    warm.StepUntilDrivable(600);
+  }  // builds and caches the navigation mesh once
   int frames = 0;
   for (auto _ : state) {
     auto run = std::make_unique<CityRun>();
@@ -78,15 +82,21 @@ void BM_IdleCityFrame(benchmark::State& state) {
     run.engine.Step(1.0 / 60.0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  bench::ReportFrameTimes(state, ms);
   state.counters["cars"] = static_cast<double>(run.engine.FindObjectsOfType<TrafficCar>().size());
   state.counters["people"] = static_cast<double>(run.engine.FindGameObjectsWithTag("People").size());
 }
 
-BENCHMARK(BM_CityReadyToDrive)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_IdleCityFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_CityReadyToDrive)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_IdleCityFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ks

@@ -25,6 +25,7 @@
 #include "content/scenes/city_scenes.h"
 #include "engine/nav/navigation.h"
 #include "engine/scene/engine.h"
+#include "frame_times.h"
 #include "packages/pedestrians/destroy_game_object.h"
 #include "packages/pedestrians/pedestrian_movement.h"
 #include "packages/pedestrians/pedestrians.h"
@@ -99,9 +100,7 @@ void BM_CrowdAndTrafficFrame(benchmark::State& state) {
     town.engine.Step(1.0 / 60.0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  bench::ReportFrameTimes(state, ms);
   state.counters["cars"] = static_cast<double>(town.engine.FindObjectsOfType<TrafficCar>().size());
   int walking = 0, waiting = 0;
   for (const PedestrianMovement* p : town.engine.FindObjectsOfType<PedestrianMovement>()) {

@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
+#include "frame_times.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
@@ -68,9 +69,7 @@ void BM_DriveFrame(benchmark::State& state) {
     town.engine.Step(1.0 / 60.0);
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+  bench::ReportFrameTimes(state, ms);
   state.counters["cars"] = static_cast<double>(town.engine.FindObjectsOfType<TrafficCar>().size());
   state.counters["people"] = static_cast<double>(town.engine.FindGameObjectsWithTag("People").size());
   state.counters["riding"] = PlayerTriggerHandler::pickCustomer ? 1.0 : 0.0;
