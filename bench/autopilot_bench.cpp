@@ -1,7 +1,8 @@
 // Autopilot budget: a headless career drive played by the autopilot in the real town, as
 // `kerbside --headless --autopilot` runs it (fixed 1/60 s frames, the autopilot between them).
-// Reports game seconds simulated per wall second, and the CPU time of a frame (autopilot and
-// engine step together) while a trip is under way: median and 99th percentile.
+// Reports game seconds simulated per wall second once the taxi is in play (`game_s_per_wall_s`)
+// and over the whole run with the town's loading (`with_load_game_s_per_wall_s`), and the CPU
+// time of a frame (autopilot and engine step together): median and 99th percentile.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -9,7 +10,9 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/autopilot/autopilot.h"
@@ -18,6 +21,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
 #include "frame_times.h"
+#include "game/drive/spawn_handler.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
@@ -53,6 +57,11 @@ struct CareerDrive {
   }
 };
 
+bool TaxiInPlay() {
+  const GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
+  return taxi && taxi->activeInHierarchy();
+}
+
 void BM_AutopilotTrip(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -63,18 +72,25 @@ void BM_AutopilotTrip(benchmark::State& state) {
     state.ResumeTiming();
     std::vector<double> ms;
     ms.reserve(60 * 600);
+    using Clock = std::chrono::steady_clock;
     const double gameStart = drive->engine.time().time;
-    const auto wallStart = std::chrono::steady_clock::now();
+    const auto wallStart = Clock::now();
+    // Where the drive begins: the first frame with the spawned taxi in play.
+    std::optional<std::pair<double, Clock::time_point>> driveStart;
     while (!pilot.finished() && drive->engine.time().time - gameStart < 600.0) {
+      if (!driveStart && TaxiInPlay()) driveStart.emplace(drive->engine.time().time, Clock::now());
       const double before = CpuMs();
       pilot.Tick();
       drive->engine.Step(1.0 / 60.0);
       ms.push_back(CpuMs() - before);
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double game = drive->engine.time().time - gameStart;
+    const auto wallEnd = Clock::now();
+    const double gameEnd = drive->engine.time().time;
     state.PauseTiming();
-    state.counters["game_s_per_wall_s"] = game / wall;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    state.counters["with_load_game_s_per_wall_s"] = (gameEnd - gameStart) / seconds(wallEnd - wallStart);
+    if (driveStart)
+      state.counters["game_s_per_wall_s"] = (gameEnd - driveStart->first) / seconds(wallEnd - driveStart->second);
     state.counters["trip_game_s"] = pilot.tripsCompleted() > 0 ? pilot.tripSeconds().front() : -1.0;
     bench::ReportFrameTimes(state, ms);
     drive.reset();
