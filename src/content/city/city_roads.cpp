@@ -30,6 +30,17 @@ Vec2 SideDirection(Side s) {
   return Vec2(0.0f);
 }
 
+// The volume that fines a car crossing a stop line on red: 3 m past the line over the arriving
+// half of the road, kept clear of the centre line, so a car turning into the street on its own
+// side, its front corner swinging towards the middle, does not clip the other way's volume.
+constexpr float kStopVolumeCentreClearance = 0.8f;
+OrientedBox StopVolumePast(Vec2 stop, Vec2 travel, float half) {
+  const float inner = std::min(kStopVolumeCentreClearance, half * 0.25f);
+  const float across = (half - inner) * 0.5f;
+  return {AtHeight(stop + travel * 1.5f + RightOf(travel) * (inner + across), 1.0f), Vec3(across, 1.0f, 1.5f),
+          YawOf(travel)};
+}
+
 Side SideFacing(Vec2 d) {
   if (std::abs(d.x) > std::abs(d.y)) return d.x > 0.0f ? Side::East : Side::West;
   return d.y > 0.0f ? Side::North : Side::South;
@@ -249,8 +260,7 @@ void BuildRoads(const CityMap& map, const CityGrid& grid, const RiverShape& rive
         h.stopLineA = AtHeight(stop, 0.0f);
         h.stopLineB = AtHeight(stop + right * half, 0.0f);
         h.pose = {AtHeight(stop + right * (half + 0.8f), st.kerbHeight), YawOf(-travel)};
-        h.stopVolume = {AtHeight(stop + travel * 1.5f + right * (half * 0.5f), 1.0f), Vec3(half * 0.5f, 1.0f, 1.5f),
-                        YawOf(travel)};
+        h.stopVolume = StopVolumePast(stop, travel, half);
         for (int li : e.lanes)
           if (city.lanes[li].forward == forward) h.incomingLanes.push_back(li);
         city.markings.push_back({MarkingKind::StopLine, h.stopLineA, h.stopLineB, 0.4f});
@@ -356,8 +366,7 @@ void BuildRoads(const CityMap& map, const CityGrid& grid, const RiverShape& rive
       h.stopLineA = AtHeight(stop, 0.0f);
       h.stopLineB = AtHeight(stop + right * half, 0.0f);
       h.pose = {AtHeight(stop + right * (half + 0.8f), st.kerbHeight), YawOf(-travel)};
-      h.stopVolume = {AtHeight(stop + travel * 1.5f + right * (half * 0.5f), 1.0f), Vec3(half * 0.5f, 1.0f, 1.5f),
-                      YawOf(travel)};
+      h.stopVolume = StopVolumePast(stop, travel, half);
       for (int li : e.lanes) {
         const bool arriving = ends[li].endNode == static_cast<int>(ni);
         if (arriving) h.incomingLanes.push_back(li);

@@ -283,6 +283,16 @@ TEST(CityGenerator, SignalHeadsStandOnThePavementBesideTheirStopLines) {
     const Vec3 travel = Euler(0.0f, h.stopVolume.yaw, 0.0f) * kForward;
     const float past = glm::dot(h.stopVolume.center - h.stopLineA, travel);
     EXPECT_GE(past - h.stopVolume.halfExtents.z, -0.01f);
+    // Across the road it covers the arriving lanes but keeps clear of the centre line, where the
+    // front of a car turning into this street on the other side swings over.
+    const Vec3 right = Euler(0.0f, h.stopVolume.yaw, 0.0f) * kRight;
+    const float fromCentre = glm::dot(h.stopVolume.center - h.stopLineA, right);
+    EXPECT_GE(fromCentre - h.stopVolume.halfExtents.x, 0.5f);
+    EXPECT_LE(fromCentre + h.stopVolume.halfExtents.x, glm::length(h.stopLineB - h.stopLineA) + 0.01f);
+    for (int l : h.incomingLanes) {
+      const float laneAcross = glm::dot(city.lanes[l].waypoints.back() - h.stopLineA, right);
+      EXPECT_LT(std::abs(laneAcross - fromCentre), h.stopVolume.halfExtents.x);
+    }
     for (int l : h.incomingLanes) {
       const auto& w = city.lanes[l].waypoints;
       if (laneEndsAtStopLine)
