@@ -34,7 +34,9 @@ constexpr float kOffRoute = 6.0f;           // m from the route: plan again
 constexpr float kGoalMoved = 6.0f;          // m: a goal this far from the planned one is new
 constexpr double kRetryPlanAfter = 2.0;     // s between attempts while no route is found
 constexpr double kStuckAfter = 2.0;         // s standing still while wanting to go
-constexpr double kReverseFor = 3.5;         // s backing off when stuck
+constexpr double kReverseFor = 4.0;         // s backing off when stuck
+constexpr float kBackSpeed = 1.0f;          // m/s backing off: it cannot see behind, so a touch is no crash
+constexpr float kBackSpeedMost = 1.3f;      // m/s: braking above this while backing off
 constexpr double kBlockedFor = 6.0;         // s held up by traffic before edging on
 constexpr double kEdgeOnFor = 3.0;          // s it edges on regardless of the cars
 constexpr float kCreepSpeed = 1.2f;         // m/s while edging on: a touch at this speed is no crash
@@ -379,6 +381,21 @@ bool Driver::StartPass(TrafficSystem& traffic, float carAt) {
   return true;
 }
 
+// Backing off at a walking pace, wheels turned the other way: stop first if still rolling on.
+DriveCommand Driver::BackOff(float speed) {
+  limit_ = Limit::Reversing;
+  DriveCommand c;
+  c.horizontal = reverseSteer_;
+  if (speed > 0.2f) {
+    c.brake = true;
+    return c;
+  }
+  c.vertical = std::clamp(-kBackSpeed + 0.6f * (-kBackSpeed - speed), -0.6f, 0.0f);
+  if (speed < -kBackSpeed) c.vertical = 0.0f;
+  if (speed < -kBackSpeedMost) c.brake = true;
+  return c;
+}
+
 // A turn in the road's width: forward on full left lock to the far side, back on full right lock,
 // and again, until it faces the other way; slowly enough that a touch is no crash.
 DriveCommand Driver::TurnRound(GameObject& taxi, float speed, double now) {
@@ -419,13 +436,10 @@ DriveCommand Driver::TurnRound(GameObject& taxi, float speed, double now) {
 
 DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, double now) {
   // Backing off after getting stuck, wheels turned the other way.
-  if (now < reverseUntil_) {
-    limit_ = Limit::Reversing;
-    return DriveCommand{-0.6f, reverseSteer_, false};
-  }
-  if (turn_) {
+  if (now < reverseUntil_ || turn_) {
     auto* c = taxi.GetComponent<vehicle::VehicleController>();
-    return TurnRound(taxi, c ? c->forwardSpeed() : 0.0f, now);
+    const float speed = c ? c->forwardSpeed() : 0.0f;
+    return turn_ ? TurnRound(taxi, speed, now) : BackOff(speed);
   }
   TrafficSystem* traffic = Traffic();
   // A goal that moved (a passenger stepping towards the kerb) is planned for at once.
@@ -560,7 +574,7 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
       if (const int ahead = route_->road.SegmentAt(s_ + kBlockedAhead); ahead >= 0) avoid_.push_back({ahead, now});
       route_.reset();  // plan again from wherever backing off ends
       plannedAt_ = now - kRetryPlanAfter + kReverseFor;
-      return DriveCommand{-0.6f, reverseSteer_, false};
+      return BackOff(speed);
     }
   } else {
     slowSince_ = -1.0;

@@ -94,6 +94,7 @@ class Driver {
   bool BeingPassed(const TrafficCar* car, float at) const;
   bool StartPass(TrafficSystem& traffic, float carAt);
   DriveCommand TurnRound(GameObject& taxi, float speed, double now);
+  DriveCommand BackOff(float speed);
 
   // The city's traffic system and ground, found again after every scene load.
   TrafficSystem* Traffic();
