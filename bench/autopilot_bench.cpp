@@ -18,6 +18,7 @@
 #include "app/autopilot/autopilot.h"
 #include "app/play_services.h"
 #include "content/scenes/scenes.h"
+#include "engine/nav/navigation.h"
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
 #include "frame_times.h"
@@ -46,6 +47,7 @@ struct CareerDrive {
     prefs.SetInt(keys::Mode, 1);
     prefs.SetInt(keys::UnlockedCareerMode, 1);
     InstallPlayServices(engine, dir, /*headless=*/true);
+    engine.Get<Navigation>()->SetBakedDir(KERBSIDE_BAKED_NAVMESH_DIR);
     GameConstants::currentMode = 3;
     RegisterScenes(engine, {scenes::CityDay, nullptr});
     engine.scenes().LoadScene(0);

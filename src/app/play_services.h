@@ -1,6 +1,7 @@
 #pragma once
 // The engine services a game run plays on: sound, input, physics, navigation (its cache in the
-// data directory), the town's people, the UI and the renderer (headless: without a window).
+// data directory, the meshes baked with the game next to the program), the town's people, the UI
+// and the renderer (headless: without a window).
 // The program installs them after the preferences; tests and benchmarks that play whole scenes
 // install the same.
 #include <filesystem>

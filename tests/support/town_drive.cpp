@@ -5,6 +5,7 @@
 #include "app/drive_start.h"
 #include "app/play_services.h"
 #include "content/scenes/scenes.h"
+#include "engine/nav/navigation.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
@@ -35,6 +36,7 @@ TownDrive::TownDrive(const std::filesystem::path& dataDir, const Options& option
   prefs_->SetInt(keys::Coins, options.coins);
   engine_.Install(std::make_unique<DriveReport>(engine_, [this](const std::string& l) { lines_.push_back(l); }));
   InstallPlayServices(engine_, dataDir, /*headless=*/window_ == nullptr);
+  engine_.Get<Navigation>()->SetBakedDir(KERBSIDE_BAKED_NAVMESH_DIR);
   if (window_) engine_.Get<Renderer>()->AttachWindow(window_);
   GameConstants::currentMode = kCareerMode;
   if (options.level) {

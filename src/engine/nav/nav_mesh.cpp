@@ -407,7 +407,7 @@ std::filesystem::path NavMesh::CacheFile(const std::filesystem::path& cacheDir, 
 }
 
 std::shared_ptr<NavMesh> NavMesh::BuildOrLoad(const NavMeshBuildInput& input, const std::filesystem::path& cacheDir,
-                                              Log& log) {
+                                              Log& log, const std::filesystem::path& bakedDir) {
   std::string why;
   if (!input.Validate(&why)) {
     log.Error("NavMesh: cannot build: " + why);
@@ -416,15 +416,24 @@ std::shared_ptr<NavMesh> NavMesh::BuildOrLoad(const NavMeshBuildInput& input, co
   const uint64_t hash = input.ContentHash();
   const std::filesystem::path file = cacheDir.empty() ? std::filesystem::path() : CacheFile(cacheDir, hash);
   std::error_code ec;
+  auto adopt = [&](std::shared_ptr<NavMesh> loaded, bool baked) {
+    loaded->contentHash_ = hash;
+    loaded->agentRadius_ = input.settings.agentRadius;
+    loaded->loadedFromCache_ = true;
+    loaded->loadedFromBaked_ = baked;
+    return loaded;
+  };
   if (!file.empty() && std::filesystem::exists(file, ec)) {
-    std::shared_ptr<NavMesh> loaded = LoadCache(file, hash);
-    if (loaded) {
-      loaded->contentHash_ = hash;
-      loaded->agentRadius_ = input.settings.agentRadius;
-      loaded->loadedFromCache_ = true;
-      return loaded;
-    }
+    if (std::shared_ptr<NavMesh> loaded = LoadCache(file, hash)) return adopt(std::move(loaded), false);
     log.Warning("NavMesh: cache file unusable, rebuilding: " + file.filename().string());
+  }
+  // The meshes shipped with the game: only read, so a damaged one costs a build, never the file.
+  if (!bakedDir.empty()) {
+    const std::filesystem::path baked = CacheFile(bakedDir, hash);
+    if (std::filesystem::exists(baked, ec)) {
+      if (std::shared_ptr<NavMesh> loaded = LoadCache(baked, hash)) return adopt(std::move(loaded), true);
+      log.Warning("NavMesh: shipped mesh unusable, building: " + baked.filename().string());
+    }
   }
   std::shared_ptr<NavMesh> built = Build(input, log);
   if (!built || file.empty()) return built;

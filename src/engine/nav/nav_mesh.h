@@ -2,6 +2,8 @@
 // A navigation mesh built with Recast from a triangle soup with a named area per triangle, and
 // cached: BuildOrLoad builds once per content hash and keeps the Detour data in a cache folder
 // (the data directory's "navmesh" folder, say), so a city's mesh is built on its first run only.
+// The shipped town's meshes are baked at build time into files of the same form and name, which
+// BuildOrLoad reads when the cache has none.
 //
 // Cache file (little-endian): "KSNAVMSH", format version u32, content hash u64, payload size u64,
 // FNV-1a 64 of the payload, then the payload: the Detour mesh parameters (origin, tile size,
@@ -60,17 +62,21 @@ class NavMesh {
 
   // Builds from the input; nullptr (with a log line) when the input is invalid or nothing is walkable.
   static std::shared_ptr<NavMesh> Build(const NavMeshBuildInput& input, Log& log);
-  // Loads the cached mesh for this input's content hash from `cacheDir`, or builds it and writes
-  // the cache (to a temporary file renamed into place). An empty `cacheDir` only builds.
+  // Loads the cached mesh for this input's content hash from `cacheDir`, else the one baked into
+  // `bakedDir` (the meshes shipped with the game, never written), else builds it and writes the
+  // cache (to a temporary file renamed into place). An empty `cacheDir` only builds; an unusable
+  // cached or baked file is logged and passed over.
   static std::shared_ptr<NavMesh> BuildOrLoad(const NavMeshBuildInput& input, const std::filesystem::path& cacheDir,
-                                              Log& log);
+                                              Log& log, const std::filesystem::path& bakedDir = {});
   // The cache file BuildOrLoad uses for a content hash.
   static std::filesystem::path CacheFile(const std::filesystem::path& cacheDir, uint64_t contentHash);
   // Reads one cache file made for `contentHash`; nullptr for a missing, damaged or other mesh's file.
   static std::shared_ptr<NavMesh> LoadCache(const std::filesystem::path& file, uint64_t contentHash);
 
   uint64_t contentHash() const { return contentHash_; }
+  // Read from a file instead of built: the cache or, with loadedFromBaked too, the baked folder.
   bool loadedFromCache() const { return loadedFromCache_; }
+  bool loadedFromBaked() const { return loadedFromBaked_; }
   int tileCount() const;
   int polygonCount() const;
   // The walkable-clearance settings the mesh was built with (agents larger than this still path).
@@ -84,6 +90,7 @@ class NavMesh {
   std::unique_ptr<Impl> impl_;
   uint64_t contentHash_ = 0;
   bool loadedFromCache_ = false;
+  bool loadedFromBaked_ = false;
   float agentRadius_ = 0.3f;
 };
 

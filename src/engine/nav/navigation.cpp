@@ -86,7 +86,15 @@ struct Navigation::Detail {
   }
 };
 
-Navigation::Navigation(Engine& engine) : engine_(engine), detail_(std::make_unique<Detail>()) {}
+std::filesystem::path ShippedNavMeshDir() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return exe.parent_path() / "data" / "navmesh";
+}
+
+Navigation::Navigation(Engine& engine)
+    : engine_(engine), detail_(std::make_unique<Detail>()), bakedDir_(ShippedNavMeshDir()) {}
 
 Navigation::~Navigation() = default;
 
@@ -116,7 +124,7 @@ void Navigation::SetMesh(std::shared_ptr<NavMesh> mesh) {
 }
 
 bool Navigation::BuildOrLoad(const NavMeshBuildInput& input) {
-  auto mesh = NavMesh::BuildOrLoad(input, cacheDir_, engine_.log());
+  auto mesh = NavMesh::BuildOrLoad(input, cacheDir_, engine_.log(), bakedDir_);
   if (!mesh) return false;
   SetMesh(std::move(mesh));
   return true;

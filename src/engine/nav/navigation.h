@@ -63,12 +63,16 @@ class Navigation : public Service {
   // The mesh. Setting a new one moves every agent onto it (they rejoin where they stand).
   void SetMesh(std::shared_ptr<NavMesh> mesh);
   const std::shared_ptr<NavMesh>& mesh() const { return mesh_; }
-  // NavMesh::BuildOrLoad with the service's cache folder, then SetMesh. False (logged) when
-  // nothing was built (the old mesh stays).
+  // NavMesh::BuildOrLoad with the service's cache and baked folders, then SetMesh. False
+  // (logged) when nothing was built (the old mesh stays).
   bool BuildOrLoad(const NavMeshBuildInput& input);
   // Where built meshes are cached (empty: never cached).
   const std::filesystem::path& cacheDir() const { return cacheDir_; }
   void SetCacheDir(std::filesystem::path dir) { cacheDir_ = std::move(dir); }
+  // Where the meshes baked with the game are read from (never written); ShippedNavMeshDir()
+  // unless set, empty: none.
+  const std::filesystem::path& bakedDir() const { return bakedDir_; }
+  void SetBakedDir(std::filesystem::path dir) { bakedDir_ = std::move(dir); }
 
   // Queries. Points further than `queryExtents` from the mesh find no polygon.
   // The path from the mesh point nearest `from` to the one nearest `to`, through the areas of
@@ -116,9 +120,14 @@ class Navigation : public Service {
   std::vector<NavMeshObstacle*> obstacles_;
   Ref<GameObject> focus_;
   std::filesystem::path cacheDir_;
+  std::filesystem::path bakedDir_;
   Vec3 focusPoint_{0.0f};
   int64_t ticks_ = 0;
 };
+
+// The folder the build bakes the shipped town's meshes into: "data/navmesh" next to the running
+// program. Empty when the program's own path cannot be read.
+std::filesystem::path ShippedNavMeshDir();
 
 // Installs the navigation service on an engine (once; returns the installed one if already
 // there). `cacheDir` is where built meshes are kept: the data directory's "navmesh" folder.
