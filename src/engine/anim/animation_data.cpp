@@ -38,13 +38,14 @@ void BoundedObject(const json& j, const std::string& what) {
   Require(j.is_object() && j.size() <= kMaxItems, what + " must be an object of at most 512 entries");
 }
 
-std::vector<AnimationClip::Key> Keys(const json& j, const std::string& what) {
+std::vector<AnimationClip::Key> Keys(const json& j, const std::string& what, bool rotation) {
   Require(j.is_array() && !j.empty() && j.size() <= kMaxItems, what + " must be a list of keys");
   std::vector<AnimationClip::Key> keys;
   for (const json& k : j) {
     Require(k.is_array() && k.size() == 2 && k[1].is_array() && k[1].size() == 3,
             what + ": a key is [time, [x, y, z]]");
-    keys.push_back({Number(k[0], what), Vec3(Number(k[1][0], what), Number(k[1][1], what), Number(k[1][2], what))});
+    const Vec3 value(Number(k[1][0], what), Number(k[1][1], what), Number(k[1][2], what));
+    keys.push_back({Number(k[0], what), value, rotation ? Euler(value) : Quat(1.0f, 0.0f, 0.0f, 0.0f)});
   }
   for (size_t i = 1; i < keys.size(); ++i) Require(keys[i].time > keys[i - 1].time, what + ": key times must rise");
   return keys;
@@ -114,8 +115,8 @@ bool ParseAnimationLibrary(std::string_view text, AnimationLibrary& out, std::st
           const std::string what = "clip " + it.key() + " bone " + b.key();
           OnlyKeys(b.value(), {"rot", "pos"}, what);
           AnimationClip::BoneCurves curves;
-          if (b.value().contains("rot")) curves.rotation = Keys(b.value()["rot"], what);
-          if (b.value().contains("pos")) curves.position = Keys(b.value()["pos"], what);
+          if (b.value().contains("rot")) curves.rotation = Keys(b.value()["rot"], what, true);
+          if (b.value().contains("pos")) curves.position = Keys(b.value()["pos"], what, false);
           clip->bones[b.key()] = std::move(curves);
         }
         lib.clips[it.key()] = std::move(clip);

@@ -29,6 +29,9 @@ struct AnimationClip {
   struct Key {
     float time;
     Vec3 value;
+    // A rotation key's value as a quaternion, converted once when the clip is read: most poses
+    // sit on a key or past the ends, and the conversion is the dearest part of posing a bone.
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   };
   struct BoneCurves {
     std::vector<Key> rotation;  // Euler degrees

@@ -29,6 +29,25 @@ Vec3 Sample(const std::vector<AnimationClip::Key>& keys, float t) {
   return glm::mix(prev->value, next->value, f);
 }
 
+// A rotation curve at `t`, using the quaternions converted when the clip was read wherever the
+// time sits on a key (bit for bit what converting the sampled angles would give).
+Quat SampleRotation(const std::vector<AnimationClip::Key>& keys, float t) {
+  if (t <= keys.front().time) return keys.front().rotation;
+  if (t >= keys.back().time) return keys.back().rotation;
+  const auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const auto& k) { return v < k.time; });
+  const auto prev = next - 1;
+  const float f = (t - prev->time) / (next->time - prev->time);
+  if (f == 0.0f) return prev->rotation;
+  return Euler(glm::mix(prev->value, next->value, f));
+}
+
+bool SeenSince(const GameObject& o, int64_t frame) {
+  if (o.drawnFrame() >= frame) return true;
+  for (const auto& child : o.children())
+    if (SeenSince(*child, frame)) return true;
+  return false;
+}
+
 float ClipTime(const AnimationClip& clip, float unwrapped) {
   if (!clip.loop) return std::min(unwrapped, clip.length);
   return std::fmod(unwrapped, clip.length);
@@ -51,6 +70,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   controller_ = controller ? std::move(controller) : AnimatorController::Empty();
   params_.clear();
   for (const auto& [name, type] : controller_->parameters) params_[name] = Param{type, 0.0f};
+  links_.clear();
+  for (const auto& t : controller_->transitions) {
+    Link link{&t, t.from == "*", controller_->FindState(t.from), controller_->FindState(t.to), {}};
+    for (const auto& c : t.conditions) link.params.push_back(FindParam(c.parameter, false));
+    links_.push_back(std::move(link));
+  }
   Rebind();
   fading_ = {};
   current_ = {};
@@ -155,10 +180,12 @@ void Animator::Enter(const AnimatorController::State* state, float blend) {
   current_ = Playing{state, 0.0f, true};
 }
 
-bool Animator::Holds(const AnimatorController::Transition& t, bool ended) {
+bool Animator::Holds(const Link& link, bool ended) const {
+  const AnimatorController::Transition& t = *link.transition;
   if (t.exit && !ended) return false;
-  for (const auto& c : t.conditions) {
-    const Param* p = FindParam(c.parameter);
+  for (size_t i = 0; i < t.conditions.size(); ++i) {
+    const auto& c = t.conditions[i];
+    const Param* p = link.params[i];
     if (!p) return false;
     using Mode = AnimatorController::Condition::Mode;
     switch (c.mode) {
@@ -227,20 +254,41 @@ void Animator::Advance(float seconds) {
     const AnimationClip* clip = state->clip.get();
     bool ended = !clip;
     if (clip) ended = clip->loop ? std::floor(to / clip->length) > std::floor(from / clip->length) : to >= clip->length;
-    for (const auto& t : controller_->transitions) {
-      if (t.from != "*" && t.from != state->name) continue;
-      if (t.to == state->name) continue;
-      if (!Holds(t, ended)) continue;
-      for (const auto& c : t.conditions)
-        if (c.mode == AnimatorController::Condition::Mode::Trigger) params_[c.parameter].value = 0.0f;
-      Enter(controller_->FindState(t.to), t.blend);
+    for (const Link& link : links_) {
+      if (!link.fromAny && link.from != state) continue;
+      if (link.to == state) continue;
+      if (!Holds(link, ended)) continue;
+      const AnimatorController::Transition& t = *link.transition;
+      for (size_t i = 0; i < t.conditions.size(); ++i)
+        if (t.conditions[i].mode == AnimatorController::Condition::Mode::Trigger) link.params[i]->value = 0.0f;
+      Enter(link.to, t.blend);
       break;
     }
   }
   ApplyPose();
 }
 
+bool Animator::IsSeen() const {
+  const Engine& e = engine();
+  if (e.headless()) return false;
+  return SeenSince(gameObject(), e.time().frameCount - 1);
+}
+
 void Animator::ApplyPose() {
+  if (cullingMode == AnimatorCullingMode::CullUpdateTransforms && !IsSeen()) {
+    poseCulled_ = true;
+    return;
+  }
+  WritePose();
+}
+
+void Animator::OnDisable() {
+  // Whatever takes the bones over from here (a ragdoll) starts from the pose they should show.
+  if (poseCulled_ && !gameObject().destroying()) WritePose();
+}
+
+void Animator::WritePose() {
+  poseCulled_ = false;
   if (!current_.state) return;
   const float w = blendWeight();
   auto pose = [](const Playing& p, Bone& b, int slot, Quat& rot, Vec3& pos) {
@@ -256,7 +304,7 @@ void Animator::ApplyPose() {
     const AnimationClip::BoneCurves* curves = b.curves[slot];
     if (!curves) return;
     const float t = ClipTime(*clip, p.time);
-    if (!curves->rotation.empty()) rot = Euler(Sample(curves->rotation, t));
+    if (!curves->rotation.empty()) rot = SampleRotation(curves->rotation, t);
     if (!curves->position.empty()) pos = b.restPosition + Sample(curves->position, t);
   };
   for (Bone& b : bones_) {

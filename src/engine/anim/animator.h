@@ -7,6 +7,13 @@
 // When: in LateUpdate, with the frame's game time × speed, so parameters set in any Update act in
 // the same frame. Time scale 0 freezes the pose. During a blend the new state is already the
 // current one (its clip's events fire; the old one only fades out).
+//
+// Culling: an animator whose model nobody sees may leave its bones alone. Its states,
+// parameters, clip times and events run on exactly as ever; only the bone writes wait, and the
+// first frame it is seen again (or when it is disabled, say for a ragdoll that takes the pose
+// over) the current pose is written at once. Seen means a renderer drew something of the model
+// in the last frame; headless runs draw nothing. Anything whose bone poses gameplay reads (a
+// door with a collider, a light head) keeps AlwaysAnimate.
 #include <map>
 #include <memory>
 #include <string>
@@ -22,9 +29,15 @@
 
 namespace ks {
 
+enum class AnimatorCullingMode {
+  AlwaysAnimate,         // bones are posed every frame, seen or not
+  CullUpdateTransforms,  // bones are posed only while the model is seen
+};
+
 class Animator : public Component {
  public:
   float speed = 1.0f;
+  AnimatorCullingMode cullingMode = AnimatorCullingMode::AlwaysAnimate;
   // Raised with the event's name when the current state's clip passes an event time.
   Event<const std::string&> onEvent;
 
@@ -58,8 +71,13 @@ class Animator : public Component {
 
   // Advances by `seconds` of game time (LateUpdate calls it with deltaTime).
   void Advance(float seconds);
+  // Whether a renderer drew part of the model in the last frame (never in headless runs).
+  bool IsSeen() const;
+  // The bones do not show the current pose (its writes were culled).
+  bool poseCulled() const { return poseCulled_; }
 
   void Awake() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
@@ -82,23 +100,36 @@ class Animator : public Component {
     AnimatorController::ParamType type;
     float value = 0.0f;  // bools and triggers as 0/1
   };
+  // A transition with its names looked up once per controller: the states it joins and the
+  // parameter of each condition (nullptr: unknown, so it never holds).
+  struct Link {
+    const AnimatorController::Transition* transition;
+    bool fromAny;
+    const AnimatorController::State* from;
+    const AnimatorController::State* to;
+    std::vector<Param*> params;
+  };
 
   Param* FindParam(std::string_view name, bool logIfMissing);
   const Param* FindParam(std::string_view name) const;
   void Enter(const AnimatorController::State* state, float blend);
-  bool Holds(const AnimatorController::Transition& t, bool ended);
+  bool Holds(const Link& link, bool ended) const;
   void FireEvents(const Playing& p, float from, float to);
+  // Writes the current pose, or notes that it is owed when the culling mode lets it wait.
   void ApplyPose();
+  void WritePose();
   void LogOnce(const std::string& line);
 
   std::shared_ptr<const AnimatorController> controller_ = AnimatorController::Empty();
   std::map<std::string, Param, std::less<>> params_;
+  std::vector<Link> links_;
   std::vector<Bone> bones_;
   Playing current_;
   Playing fading_;
   float blend_ = 0.0f, blendElapsed_ = 0.0f;
   std::vector<std::string> logged_;
   bool configured_ = false;
+  bool poseCulled_ = false;
 };
 
 }  // namespace ks

@@ -34,6 +34,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject& object = *owned;
   object.parent_ = parent;
   object.activeInHierarchy_ = parent ? parent->activeInHierarchy() : scene.isLoaded();
+  object.siblingOrder_ = NextSiblingOrder();
   (parent ? parent->children_ : scene.roots_).push_back(std::move(owned));
   if (constructing()) NoteConstructed(object);
   return object;
@@ -96,7 +97,9 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
     for (auto& c : o.children_) move(*c);
   };
   move(*owned);
+  owned->siblingOrder_ = NextSiblingOrder();
   persistent.roots_.push_back(std::move(owned));
+  tags_.OrderChanged();
 }
 
 // Finding
@@ -128,6 +131,11 @@ void Engine::VisitObjects(bool includeInactive, const std::function<bool(GameObj
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
+  if (tag != ObjectTag::kUntagged) {
+    std::vector<GameObject*> first;
+    tags_.Collect(tag, first, true);
+    return first.empty() ? nullptr : first.front();
+  }
   GameObject* found = nullptr;
   WalkObjects(false, [&](GameObject& o) {
     if (o.tag == tag) found = &o;
@@ -138,6 +146,10 @@ GameObject* Engine::FindWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
+  if (tag != ObjectTag::kUntagged) {
+    tags_.Collect(tag, out);
+    return out;
+  }
   WalkObjects(false, [&](GameObject& o) {
     if (o.tag == tag) out.push_back(&o);
     return true;

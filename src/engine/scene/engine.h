@@ -38,6 +38,7 @@
 #include "engine/scene/routine_scheduler.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/service.h"
+#include "engine/scene/tag_index.h"
 #include "engine/scene/template.h"
 
 namespace ks {
@@ -71,9 +72,11 @@ class Engine {
   // Moves the object's root to the persistent scene, so it survives scene changes.
   void DontDestroyOnLoad(GameObject& object);
 
-  // Finding (active objects unless told otherwise)
+  // Finding (active objects unless told otherwise). By tag: in scene order, as a walk of every
+  // object would find them, from the engine's index of tags.
   GameObject* FindWithTag(std::string_view tag) const;
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  TagIndex& tags() const { return tags_; }
   GameObject* Find(std::string_view name) const;
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
@@ -151,6 +154,7 @@ class Engine {
   void NotifySceneChanged();
   void DestroyNow(GameObject& object);
   int componentCount() const { return liveComponents_; }
+  uint64_t NextSiblingOrder() { return ++siblingOrder_; }
 
  private:
   friend class SceneManager;
@@ -177,6 +181,8 @@ class Engine {
   InvokeScheduler invokes_{time_};
   std::vector<std::unique_ptr<Service>> services_;
   std::unordered_map<std::type_index, Service*> serviceIndex_;
+  mutable TagIndex tags_;  // before the scenes: objects leave it as they go
+  uint64_t siblingOrder_ = 0;
   std::unique_ptr<SceneManager> scenes_;
 
   std::vector<Component*> behaviours_;  // every woken component, in waking order

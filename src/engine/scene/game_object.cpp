@@ -16,6 +16,7 @@ GameObject::~GameObject() {
   // Children go first, so every component sees its parent still in place.
   children_.clear();
   components_.clear();
+  engine_.tags().Remove(tag);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
@@ -57,6 +58,8 @@ void GameObject::MoveToSiblingIndex(int index) {
   list.erase(list.begin() + from);
   const int to = index < 0 || index > static_cast<int>(list.size()) ? static_cast<int>(list.size()) : index;
   list.insert(list.begin() + to, std::move(self));
+  for (auto& o : list) o->siblingOrder_ = engine_.NextSiblingOrder();
+  engine_.tags().OrderChanged();
 }
 
 namespace {
@@ -76,9 +79,10 @@ void GameObject::Reparent(GameObject* newParent) {
   from.erase(from.begin() + index);
   parent_ = newParent;
   Scene& target = newParent ? *newParent->scene_ : *scene_;
-  if (&target != scene_)
-    SetSceneOfTree(*this, target, [](GameObject& o, Scene& s) { o.scene_ = &s; });
+  if (&target != scene_) SetSceneOfTree(*this, target, [](GameObject& o, Scene& s) { o.scene_ = &s; });
+  siblingOrder_ = engine_.NextSiblingOrder();
   siblings().push_back(std::move(self));
+  engine_.tags().OrderChanged();
   transform_.Changed();  // the same local values now sit under another parent
   std::vector<GameObject*> changed;
   Lifecycle::RefreshActive(*this, changed);

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform, components and children.
 // Objects are owned by their scene (roots) or their parent (children); code keeps Ref<GameObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
+#include "engine/scene/object_tag.h"
 #include "engine/scene/transform.h"
 
 namespace ks {
@@ -23,7 +25,7 @@ class GameObject : public Trackable {
   ~GameObject() override;
 
   std::string name;
-  std::string tag = "Untagged";
+  ObjectTag tag{*this};  // assigned like a string; "Untagged" unless set
   int layer = 0;
 
   Engine& engine() const { return engine_; }
@@ -39,6 +41,13 @@ class GameObject : public Trackable {
   bool CompareTag(std::string_view t) const { return tag == t; }
   // Destroy has been requested (it happens at the end of the frame).
   bool destroying() const { return destroying_; }
+  // The last frame a renderer drew something of this object (-1: never). Animators that may
+  // leave unseen models alone read it.
+  int64_t drawnFrame() const { return drawnFrame_; }
+  void MarkDrawn(int64_t frame) { drawnFrame_ = frame; }
+  // Rises along each list of siblings (roots of a scene, children of an object): its place in
+  // the list without a search.
+  uint64_t siblingOrder() const { return siblingOrder_; }
 
   // Components
   template <class T, class... Args>
@@ -105,6 +114,8 @@ class GameObject : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  int64_t drawnFrame_ = -1;
+  uint64_t siblingOrder_ = 0;
 };
 
 }  // namespace ks

@@ -1,6 +1,7 @@
 #pragma once
 // A scene: a named set of root objects built by a registered builder. The engine also keeps a
 // persistent scene for objects that survive scene changes.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@ class Scene {
   // Root objects in the order they were made.
   std::vector<GameObject*> GetRootGameObjects() const;
   int rootCount() const { return static_cast<int>(roots_.size()); }
+  // Rises with each scene opened; the persistent scene, visited last, is highest.
+  uint64_t walkOrder() const { return walkOrder_; }
 
  private:
   friend class Engine;
@@ -31,6 +34,7 @@ class Scene {
   std::string name_;
   int buildIndex_;
   bool loaded_ = false;
+  uint64_t walkOrder_ = 0;
   std::vector<std::unique_ptr<GameObject>> roots_;
 };
 

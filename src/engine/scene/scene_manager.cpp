@@ -9,6 +9,7 @@ namespace ks {
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+  persistent_->walkOrder_ = UINT64_MAX;
   persistent_->loaded_ = true;
 }
 
@@ -94,6 +95,7 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
 Scene& SceneManager::OpenUntitled() {
   open_.push_back(std::make_unique<Scene>("", -1));
   Scene& s = *open_.back();
+  s.walkOrder_ = ++opened_;
   s.loaded_ = true;
   if (!active_) active_ = &s;
   return s;
@@ -127,6 +129,7 @@ void SceneManager::Activate(int buildIndex, LoadSceneMode mode) {
   const Registered& reg = registered_[static_cast<size_t>(buildIndex)];
   open_.push_back(std::make_unique<Scene>(reg.name, buildIndex));
   Scene& scene = *open_.back();
+  scene.walkOrder_ = ++opened_;
   scene.loaded_ = true;
   if (mode == LoadSceneMode::Single || !active_) active_ = &scene;
   {

@@ -2,6 +2,7 @@
 // Scenes registered by name and build index. Loads replace the open scenes or add to them, and
 // happen at the start of a frame; an asynchronous load reports progress and can hold its
 // activation back (progress stays at 0.9 until allowSceneActivation is set).
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -83,6 +84,7 @@ class SceneManager {
   Scene* active_ = nullptr;
   Scene* building_ = nullptr;  // the scene whose builder is running
   std::deque<Pending> pending_;
+  uint64_t opened_ = 0;  // scenes opened so far: each one's walk order
 };
 
 }  // namespace ks

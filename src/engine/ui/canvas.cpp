@@ -17,6 +17,11 @@ void Canvas::OnEnable() {
   }
 }
 
+float Canvas::scaleFactor() const {
+  if (auto* ui = engine().Get<UiSystem>()) ui->EnsureLayout();
+  return scaleFactor_;
+}
+
 void Canvas::OnDisable() {
   if (registeredWith_) registeredWith_->UnregisterCanvas(*this);
   registeredWith_ = nullptr;

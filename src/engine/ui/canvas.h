@@ -25,8 +25,8 @@ class Canvas : public Component {
   }
   // The camera the renderer should draw this canvas after (nullptr: overlay).
   const void* drawCamera() const { return renderMode == CanvasRenderMode::Camera ? worldCamera : nullptr; }
-  // Window pixels per canvas unit, from the last layout.
-  float scaleFactor() const { return scaleFactor_; }
+  // Window pixels per canvas unit (laid out first when out of date).
+  float scaleFactor() const;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,5 +1,8 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/scene/engine.h"
+#include "engine/ui/ui_system.h"
+
 namespace ks {
 
 RectTransform& RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
@@ -8,10 +11,20 @@ RectTransform& RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
   pivot = {0.5f, 0.5f};
   sizeDelta = offsetMax - offsetMin;
   anchoredPosition = (offsetMin + offsetMax) * 0.5f;
+  return Moved();
+}
+
+void RectTransform::Fresh() const {
+  if (UiSystem* ui = engine().Get<UiSystem>()) ui->EnsureLayout();
+}
+
+RectTransform& RectTransform::Moved() {
+  if (UiSystem* ui = engine().Get<UiSystem>()) ui->MarkLayoutDirty();
   return *this;
 }
 
 UiRect RectTransform::rect() const {
+  Fresh();
   return {-pivot.x * canvasRect_.width, -pivot.y * canvasRect_.height, canvasRect_.width, canvasRect_.height};
 }
 

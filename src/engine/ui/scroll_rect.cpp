@@ -53,8 +53,8 @@ void ScrollRect::MoveContent(Vec2 delta) {
   RectTransform* c = content.get();
   const RectTransform* v = viewRect();
   if (!c || !v) return;
+  const UiRect& vr = v->canvasRect();  // lays out first if out of date
   UiRect& cr = c->canvasRect_;
-  const UiRect& vr = v->canvasRect();
   Vec2 moved{0, 0};
   if (horizontal) {
     const Vec2 r = Range(vr.x, vr.width, cr.width, false);

@@ -11,7 +11,12 @@ void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable && groupsAllow_ && isActiveAndEnabled(); }
+bool Selectable::IsInteractable() const {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  // The canvas groups above it are read by layout.
+  if (auto* ui = engine().Get<UiSystem>()) ui->EnsureLayout();
+  return groupsAllow_;
+}
 
 Selectable::State Selectable::currentState() const {
   if (!IsInteractable()) return State::Disabled;

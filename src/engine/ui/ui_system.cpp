@@ -107,8 +107,12 @@ UiSystem::~UiSystem() = default;
 UiSystem& InstallUi(Engine& engine) { return engine.Install(std::make_unique<UiSystem>(engine)); }
 
 void UiSystem::SetWindowSize(int width, int height) {
-  windowWidth_ = std::max(1, width);
-  windowHeight_ = std::max(1, height);
+  width = std::max(1, width);
+  height = std::max(1, height);
+  if (width == windowWidth_ && height == windowHeight_) return;
+  windowWidth_ = width;
+  windowHeight_ = height;
+  layoutDirty_ = true;
 }
 
 Font* UiSystem::font() {
@@ -135,7 +139,14 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
 
 void UiSystem::LayoutNow() { Layout(false); }
 
+void UiSystem::EnsureLayout() {
+  if (layoutDirty_ && !layingOut_) Layout(false);
+}
+
 void UiSystem::Layout(bool geometry) {
+  if (layingOut_) return;  // a reader inside the pass (a selectable's looks) sees this pass
+  layingOut_ = true;
+  ++layoutCount_;
   std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
   std::vector<Canvas*> roots;
   for (const auto& c : canvases_) {
@@ -171,6 +182,8 @@ void UiSystem::Layout(bool geometry) {
     Walk(*pass, canvas->gameObject(), root, state);
     passes_.push_back(std::move(pass));
   }
+  layingOut_ = false;
+  layoutDirty_ = false;
   if (!geometry) return;
   for (auto& pass : passes_)
     for (auto& d : pass->draws)
@@ -298,9 +311,10 @@ void UiSystem::CollectUiDrawLists(int width, int height, std::vector<const UiDra
 }
 
 void UiSystem::Render() {
-  // Without a renderer nobody collects draw lists; keep rectangles and looks current anyway, so
-  // headless games and tests read the same layout a window would show.
-  if (engine_.headless()) Layout(false);
+  // Without a renderer nobody collects draw lists. The next read of a laid-out result lays out
+  // then, so headless games and tests read the layout a window would have shown, and a frame
+  // nobody reads costs nothing.
+  if (engine_.headless()) layoutDirty_ = true;
 }
 
 void UiSystem::Shutdown() {

@@ -9,6 +9,12 @@
 //   3. every listed graphic prepares (text lays out, new glyphs enter the atlas)
 //   4. geometry in draw order (a parent before its children), then the focus frame on top
 // Pointer hits search the lists topmost first. Layout for a window size is deterministic.
+//
+// When: every drawn frame (the renderer collects draw lists), before each pointer or key event,
+// on LayoutNow, and otherwise only when someone reads a laid-out result (a rectangle, a canvas's
+// scale, whether a selectable is interactable) while the layout is out of date. It goes out of
+// date with each frame's Render phase (what a window would have drawn then), a new window size
+// and each RectTransform setter; a headless frame that nobody reads lays nothing out.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,12 +61,21 @@ class UiSystem : public Service, public UiDrawSource, public PlatformEventSink {
   void SetWindowSize(int width, int height);
   int windowWidth() const { return windowWidth_; }
   int windowHeight() const { return windowHeight_; }
-  void SetSafeArea(UiRect windowPixels) { safeArea_ = windowPixels; }
-  void ClearSafeArea() { safeArea_ = {0, 0, -1, -1}; }
+  void SetSafeArea(UiRect windowPixels) {
+    safeArea_ = windowPixels;
+    layoutDirty_ = true;
+  }
+  void ClearSafeArea() { SetSafeArea({0, 0, -1, -1}); }
 
   // Lays every canvas out for the current window size (rectangles, text, looks) without making
   // geometry; Inject calls do this themselves.
   void LayoutNow();
+  // Lays out if the layout is out of date; readers of laid-out results call it.
+  void EnsureLayout();
+  void MarkLayoutDirty() { layoutDirty_ = true; }
+  bool layoutDirty() const { return layoutDirty_; }
+  // Layout passes run so far.
+  int layoutCount() const { return layoutCount_; }
 
   // Input, in window pixels. Each call acts at once, against a fresh layout.
   void InjectPointerMove(float x, float y);
@@ -116,6 +131,9 @@ class UiSystem : public Service, public UiDrawSource, public PlatformEventSink {
   Engine& engine_;
   int windowWidth_ = 1280;
   int windowHeight_ = 720;
+  bool layoutDirty_ = true;
+  bool layingOut_ = false;
+  int layoutCount_ = 0;
   UiRect safeArea_{0, 0, -1, -1};
   std::vector<Ref<Canvas>> canvases_;
   std::vector<std::unique_ptr<Pass>> passes_;  // the last layout, in draw order

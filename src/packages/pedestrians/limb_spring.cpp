@@ -13,7 +13,8 @@ float LimbSpring::gap() const {
 }
 
 void LimbSpring::FixedUpdate() {
-  Rigidbody* self = gameObject().GetComponent<Rigidbody>();
+  if (!self_) self_ = gameObject().GetComponent<Rigidbody>();
+  Rigidbody* self = self_.get();
   Rigidbody* partner = other.get();
   if (!self || !partner || self->isKinematic() || partner->isKinematic()) return;
   const Vec3 a = transform().TransformPoint(anchor);

@@ -23,6 +23,9 @@ class LimbSpring : public Component {
   // World distance between the two anchors.
   float gap() const;
   void FixedUpdate() override;
+
+ private:
+  Ref<Rigidbody> self_;  // found once: a ragdoll has a dozen springs at every step
 };
 
 }  // namespace ks

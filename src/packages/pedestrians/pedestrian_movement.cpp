@@ -34,7 +34,10 @@ bool PedestrianMovement::IsDeadlyHit(const GameObject* colliderObject, const Gam
   return false;
 }
 
-NavMeshAgent* PedestrianMovement::agent() const { return gameObject().GetComponent<NavMeshAgent>(); }
+NavMeshAgent* PedestrianMovement::agent() const {
+  if (!agent_) agent_ = gameObject().GetComponent<NavMeshAgent>();
+  return agent_.get();
+}
 
 void PedestrianMovement::Start() {
   if (NavMeshAgent* a = agent()) baseSpeed_ = a->speed;

@@ -12,6 +12,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/scene/component.h"
 
 namespace ks {
@@ -72,6 +73,7 @@ class PedestrianMovement : public Component {
   Vec3 lastPlayer_{0.0f};
   bool hasLastPlayer_ = false;
   bool dead_ = false;
+  mutable Ref<NavMeshAgent> agent_;  // found once: a crowd asks every frame
 };
 
 }  // namespace ks

@@ -1,5 +1,6 @@
 #include "packages/pedestrians/walker.h"
 
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/physics/capsule_collider.h"
@@ -13,6 +14,10 @@ namespace ks {
 
 void AddWalkerParts(GameObject& root, const WalkerOptions& options) {
   root.tag = "People";
+  // A walker's body pose is only ever looked at: nothing reads its bones until a ragdoll takes
+  // them, and the animator hands the pose over when it is stopped for that.
+  if (auto* animator = root.GetComponentInChildren<Animator>(true))
+    animator->cullingMode = AnimatorCullingMode::CullUpdateTransforms;
   auto& agent = root.AddComponent<NavMeshAgent>();
   agent.areaMask = 1;
   agent.speed = options.speed;
