@@ -2,6 +2,7 @@
 
 #include "content/city/city_layout.h"
 #include "content/city/city_map.h"
+#include "content/city_scene/city_layers.h"
 #include "content/city_scene/city_roots_builder.h"
 #include "content/city_scene/city_scene.h"
 #include "content/city_scene/crossing_lights.h"
@@ -90,6 +91,7 @@ void BuildCityDayOrNight(Engine& engine, bool night) {
   GameObject& traffic = engine.CreateObject("TrafficData", &env);
   TrafficSystem& system = traffic.AddComponent<TrafficSystem>();
   system.dressCar = DressTrafficCar;
+  system.sensorLayer = kVolumeLayer;  // the cars' sensors look for the taxi, never at the ground
   system.SetNetwork(TrafficFromCity(TownLayout()));
   system.IsCrossingOccupied = WatchCrossings(engine, TownLayout());  // cars give way to people on the zebras
   // The junction lights wait under their own root until the drive switches them on.

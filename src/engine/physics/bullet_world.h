@@ -47,7 +47,8 @@ struct ColliderRec {
   // What the pose was computed from: while neither changes the pose cannot have either.
   uint32_t lastWorldVersion = 0;
   Vec3 lastCenter{0.0f};
-  // The broadphase holds the bounds the step itself would work out (not those it was entered with).
+  // The broadphase holds the bounds the step itself would work out (not those it was entered
+  // with); until the object is re-entered or moved they stay as they are.
   bool boundsSettled = false;
   int layer = 0;
 };
@@ -70,6 +71,8 @@ struct BodyRec {
   bool hasMovePos = false, hasMoveRot = false;
   Vec3 movePos{0.0f};
   Quat moveRot{1, 0, 0, 0};
+  // A kinematic body's bounds are worked out again only in a step it was entered or moved in.
+  bool boundsDue = true;
   btVector3 stepLinear{0, 0, 0};  // velocities at the start of the step (collision speeds)
   btVector3 stepAngular{0, 0, 0};
   int layer = 0;
@@ -106,6 +109,10 @@ struct Physics::World {
 
   std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
   std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;
+  // Colliders with objects of their own whose bounds are not settled yet (maybe repeated).
+  std::vector<physics_detail::ColliderRec*> unsettled;
+  std::vector<btCollisionObject*> boundsDue;  // scratch for UpdateBounds
+  Physics::StepStats stats;
   std::map<physics_detail::PairKey, physics_detail::PairState> triggerPairs;
   std::map<physics_detail::PairKey, physics_detail::ContactState> contactPairs;
   uint32_t nextId = 1;
@@ -125,6 +132,9 @@ struct Physics::World {
   void Rehome();
   void ReaddAll();
   void PreStep(float dt);
+  // The step's bounds: of what moved or was entered, in Bullet's own order; the rest are kept.
+  void UpdateBounds();
+  void Unsettle(physics_detail::ColliderRec& c);
   void PostStep();
   void Gather();
   void EndPairsOf(uint32_t colliderId, std::vector<std::pair<Ref<Collider>, Ref<Collider>>>& exits);

@@ -26,6 +26,12 @@ constexpr float kNewTouchDistance = 0.0f;
 constexpr float kNewContactDistance = 0.005f;
 // A kinematic body that jumps further than this in one step was teleported, not driven.
 constexpr float kTeleportDistance = 10.0f;
+// How far the broadphase fattens the bounds of what moves (Bullet's own is 5 cm). A car at town
+// speed would leave 5 cm behind on every step, and each time its place in the tree is rebuilt
+// and the tree searched for what it meets; with half a metre that happens every few steps. The
+// broadphase then keeps a few more pairs, but a pair only ever reports what its shapes really
+// touch, so what touches what, and when, stays the same.
+constexpr float kBoundsMargin = 0.5f;
 
 Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
 
@@ -42,6 +48,14 @@ Pose ColliderPose(const Collider& c) {
   const Transform& t = c.transform();
   const Quat q = t.rotation();
   return {t.position() + q * (c.center * t.lossyScale()), q};
+}
+
+// Bullet's own == looks at the unused fourth lane of its vectors too.
+bool SameVector(const btVector3& a, const btVector3& b) { return a.x() == b.x() && a.y() == b.y() && a.z() == b.z(); }
+bool SamePose(const btTransform& a, const btTransform& b) {
+  const btMatrix3x3 &ra = a.getBasis(), &rb = b.getBasis();
+  return SameVector(a.getOrigin(), b.getOrigin()) && SameVector(ra[0], rb[0]) && SameVector(ra[1], rb[1]) &&
+         SameVector(ra[2], rb[2]);
 }
 
 btTransform PoseToBt(const Pose& p) { return btTransform(physics_detail::ToBt(p.q), physics_detail::ToBt(p.p)); }
@@ -69,29 +83,15 @@ class Dispatcher : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject*, const btCollisionObject*) override { return true; }
 };
 
-// Bullet works out the bounds of every object each step. A static collider's bounds change only
-// when PreStep moves it, which works them out there; on the other steps the bounds it has are
-// handed to the broadphase again as they are, so the broadphase keeps exactly the bookkeeping
-// (and so the order it finds pairs in) it would have had with bounds worked out anew.
+// Bullet works out the bounds of every object each step and hands them to the broadphase. Only
+// those of objects that moved or were entered can have changed: the world works out those. The
+// others are left as they are, and the broadphase moves them over to its tree of objects at rest,
+// which the moving ones are searched against only when they leave their fattened bounds.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-  void updateAabbs() override {
-    for (int i = 0; i < m_collisionObjects.size(); ++i) {
-      btCollisionObject* o = m_collisionObjects[i];
-      if (!m_forceUpdateAllAabbs && !o->isActive()) continue;
-      const Proxy* proxy = o->isStaticObject() ? ProxyOf(o) : nullptr;
-      ColliderRec* rec = proxy ? proxy->collider : nullptr;
-      btBroadphaseProxy* handle = o->getBroadphaseHandle();
-      if (rec && rec->boundsSettled && handle) {
-        const btVector3 min = handle->m_aabbMin, max = handle->m_aabbMax;
-        getBroadphase()->setAabb(handle, min, max, m_dispatcher1);
-        continue;
-      }
-      updateSingleAabb(o);
-      if (rec) rec->boundsSettled = true;
-    }
-  }
+  void updateAabbs() override { records->UpdateBounds(); }
+  Physics::World* records = nullptr;
 };
 
 bool LayerPasses(int mask, int layer) { return (static_cast<unsigned>(mask) >> (layer & 31)) & 1u; }
@@ -194,8 +194,11 @@ Physics::World::World(Physics& o) : owner(o) {
   config = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher = std::make_unique<Dispatcher>(config.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
+  gDbvtMargin = kBoundsMargin;
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  auto dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+  dynamics->records = this;
+  world = std::move(dynamics);
   filter = std::make_unique<LayerFilter>(*this);
   world->getPairCache()->setOverlapFilterCallback(filter.get());
   world->setGravity(btVector3(0, 0, 0));  // every body carries its own (useGravity)
@@ -347,7 +350,6 @@ void Physics::World::AttachCollider(ColliderRec& rec) {
   obj->setInterpolationWorldTransform(obj->getWorldTransform());
   rec.lastPos = pose.p;
   rec.lastRot = pose.q;
-  rec.boundsSettled = false;  // Bullet enters an object with its bare shape bounds
   rec.lastWorldVersion = rec.collider->transform().worldVersion();
   rec.lastCenter = rec.collider->center;
   int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
@@ -360,6 +362,7 @@ void Physics::World::AttachCollider(ColliderRec& rec) {
   rec.layer = rec.collider->gameObject().layer;
   world->addCollisionObject(obj.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   rec.object = std::move(obj);
+  Unsettle(rec);  // Bullet enters an object with its bare shape bounds
 }
 
 void Physics::World::DetachCollider(ColliderRec& rec) {
@@ -441,7 +444,37 @@ void Physics::World::RebuildBody(BodyRec& b) {
   b.layer = rb.gameObject().layer;
   world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   b.inWorld = true;
+  b.boundsDue = true;
   b.dirty = false;
+}
+
+void Physics::World::Unsettle(ColliderRec& c) {
+  c.boundsSettled = false;
+  unsettled.push_back(&c);
+}
+
+void Physics::World::UpdateBounds() {
+  boundsDue.clear();
+  for (ColliderRec* c : unsettled)
+    if (c->object && !c->boundsSettled) boundsDue.push_back(c->object.get());
+  unsettled.clear();
+  for (auto& b : bodies)
+    if (b->inWorld && (b->boundsDue || !b->kinematic)) boundsDue.push_back(b->body.get());
+  // In the order Bullet would have worked them out: pairs they meet are found in that order.
+  std::sort(boundsDue.begin(), boundsDue.end(), [](const btCollisionObject* x, const btCollisionObject* y) {
+    return x->getWorldArrayIndex() < y->getWorldArrayIndex();
+  });
+  boundsDue.erase(std::unique(boundsDue.begin(), boundsDue.end()), boundsDue.end());
+  stats.boundsUpdated += static_cast<int>(boundsDue.size());
+  for (btCollisionObject* o : boundsDue) {
+    world->updateSingleAabb(o);
+    Proxy* p = ProxyOf(o);
+    if (p->collider) {
+      p->collider->boundsSettled = true;
+    } else {
+      p->body->boundsDue = false;  // a dynamic body is handed its bounds every step all the same
+    }
+  }
 }
 
 void Physics::World::Flush() {
@@ -457,12 +490,13 @@ void Physics::World::ReaddAll() {
     if (!c->object) continue;
     world->removeCollisionObject(c->object.get());
     world->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    c->boundsSettled = false;
+    Unsettle(*c);
   }
   for (auto& b : bodies) {
     if (!b->inWorld) continue;
     world->removeRigidBody(b->body.get());
     world->addRigidBody(b->body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    b->boundsDue = true;
   }
 }
 
@@ -477,12 +511,12 @@ void Physics::World::Rehome() {
 void Physics::World::PreStep(float dt) {
   Flush();
   for (auto& c : colliders) {
+    if (!c->object) continue;  // a body's solid collider: the body's layer and pose count
     const int layer = c->collider->gameObject().layer;
-    if (layer != c->layer && c->object) {
+    if (layer != c->layer) {
       c->layer = layer;
       refilter = true;
     }
-    if (!c->object) continue;
     const uint32_t version = c->collider->transform().worldVersion();
     if (version == c->lastWorldVersion && c->collider->center == c->lastCenter) continue;
     c->lastWorldVersion = version;
@@ -497,6 +531,7 @@ void Physics::World::PreStep(float dt) {
     c->object->setWorldTransform(PoseToBt(p));
     if (!c->body) c->object->setInterpolationWorldTransform(c->object->getWorldTransform());
     world->updateSingleAabb(c->object.get());
+    ++stats.boundsUpdated;
     c->boundsSettled = true;
     c->lastPos = p.p;
     c->lastRot = p.q;
@@ -525,7 +560,10 @@ void Physics::World::PreStep(float dt) {
       if (b.hasMovePos) pos = b.movePos;
       if (b.hasMoveRot) rot = b.moveRot;
       const btTransform pose(ToBt(rot), ToBt(pos + rot * b.appliedCom));
-      body.setWorldTransform(pose);
+      if (!SamePose(pose, body.getWorldTransform())) {
+        body.setWorldTransform(pose);
+        b.boundsDue = true;
+      }
       // Driven kinematic bodies carry their velocity into contacts; teleports do not.
       if (glm::length(pos - from) > kTeleportDistance) body.setInterpolationWorldTransform(pose);
       b.stepLinear = ToBt((pos - from) / dt);
@@ -724,13 +762,16 @@ bool Physics::GetIgnoreLayerCollision(int a, int b) const {
 
 int Physics::bodyCount() const { return static_cast<int>(world_->bodies.size()); }
 int Physics::colliderCount() const { return static_cast<int>(world_->colliders.size()); }
+Physics::StepStats Physics::lastStepStats() const { return world_->stats; }
 
 void Physics::FixedStep(float dt) {
   if (!(dt > 0.0f)) return;
   World& w = *world_;
   w.lastDt = dt;
+  w.stats = {};
   w.PreStep(dt);
   w.world->stepSimulation(dt, 0);
+  w.stats.overlappingPairs = w.world->getPairCache()->getNumOverlappingPairs();
   w.PostStep();
   w.Gather();
 }
@@ -747,6 +788,7 @@ void Physics::Shutdown() {
     b->inWorld = false;
     b->rb->SetHandle(nullptr);
   }
+  w.unsettled.clear();
   w.colliders.clear();
   w.bodies.clear();
   w.triggerPairs.clear();
@@ -801,6 +843,7 @@ void Physics::Rebuild(Rigidbody& rb) {
         world_->world->removeCollisionObject(c->object.get());
         world_->world->addCollisionObject(c->object.get(), btBroadphaseProxy::DefaultFilter,
                                           btBroadphaseProxy::AllFilter);
+        world_->Unsettle(*c);
       }
   }
 }
@@ -846,6 +889,7 @@ void Physics::Remove(Collider& c) {
   c.SetHandle(nullptr);
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> ended;
   w.EndPairsOf(rec->id, ended);
+  std::erase(w.unsettled, rec);
   std::erase_if(w.colliders, [rec](const auto& p) { return p.get() == rec; });
   if (body && body->rb->handle() && body->rb->isActiveAndEnabled()) w.RebuildBody(*body);
   // Leaving ends every overlap at once, with its Exit calls, while both sides still exist.

@@ -100,6 +100,14 @@ class Physics : public Service {
   // How many bodies / colliders are in the world (for tests and tools).
   int bodyCount() const;
   int colliderCount() const;
+  // What the last step did (for tests and tools): the objects whose bounds it worked out again
+  // (what stood still since the step before is left as it was), and the pairs of objects whose
+  // bounds overlapped, each of which got its narrow phase.
+  struct StepStats {
+    int boundsUpdated = 0;
+    int overlappingPairs = 0;
+  };
+  StepStats lastStepStats() const;
 
   struct World;  // Bullet lives behind this
 

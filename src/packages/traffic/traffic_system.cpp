@@ -93,6 +93,7 @@ TrafficCar& TrafficSystem::SpawnCar(int lane, float along) {
   // in it holds the car.
   GameObject& sensor = engine().CreateObject("TrafficSensor", &car);
   sensor.tag = "Traffic";
+  sensor.layer = sensorLayer;
   sensor.transform().SetLocalPosition(Vec3(0.0f, 0.75f, driver.halfLength + 2.0f));
   auto& volume = sensor.AddComponent<BoxCollider>();
   volume.isTrigger = true;

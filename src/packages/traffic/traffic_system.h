@@ -34,6 +34,9 @@ class TrafficSystem : public Component {
   std::function<bool(int crossing)> IsCrossingOccupied;
   // Called on every spawned car before it wakes, to give it looks (meshes, lights).
   std::function<void(GameObject& car)> dressCar;
+  // The physics layer of the cars' forward sensing volumes. They look for the taxi's body only:
+  // a layer kept off the town's ground saves a mesh test per car on every step.
+  int sensorLayer = 0;
 
   // Takes the network (finished here) and builds the junctions under this object. Call it once,
   // before any car is spawned: the cars drive along its paths.
