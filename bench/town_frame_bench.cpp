@@ -114,6 +114,7 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   }
   const int level = static_cast<int>(state.range(0));
   const bool dynamic = state.range(1) != 0;
+  const bool late = state.range(2) != 0;
   WindowedTown town(*window);
   // The drive starts, the first passenger boards and the town fills with traffic; drawn at the
   // cheapest level, so the wait is short, then at the level measured until its buffers settle.
@@ -123,6 +124,7 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   town.renderer->dynamicRenderScale = dynamic;
   // Long enough for the render scale to walk from 1 to its floor.
   for (int i = 0; i < 60; ++i) town.Frame(*window);
+  town.renderer->presentLate = late;
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> frames, cpu, wait, scales, work, main;
@@ -135,9 +137,10 @@ void BM_WindowedTownFrame(benchmark::State& state) {
     town.engine.Step(1.0 / 60.0);
     const auto stepped = Clock::now();
     main.push_back(ThreadCpuMs() - mainStart);
-    glFinish();
+    // Presenting late, the next step's Render swaps what this one drew.
+    if (!late) glFinish();
     const auto finished = Clock::now();
-    window->Swap();
+    if (!late) window->Swap();
     const auto end = Clock::now();
     work.push_back(ProcessCpuMs() - workStart);
     const double seconds = std::chrono::duration<double>(end - start).count();
@@ -145,6 +148,10 @@ void BM_WindowedTownFrame(benchmark::State& state) {
     frames.push_back(seconds * 1000.0);
     cpu.push_back(std::chrono::duration<double, std::milli>(stepped - start).count());
     wait.push_back(std::chrono::duration<double, std::milli>(finished - stepped).count());
+  }
+  if (late) {
+    town.renderer->presentLate = false;
+    town.renderer->PresentPending();
   }
   if (const char* shots = getenv("KS_TOWN_FRAME_SHOTS")) {
     town.engine.Step(1.0 / 60.0);
@@ -163,18 +170,22 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   state.counters["instances"] = stats.instances;
   state.counters["shadow_casters"] = stats.shadowCasters;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
-  state.SetLabel(std::string(QualitySettings::LevelName(level)) + (dynamic ? ", dynamic scale" : ", full size"));
+  state.SetLabel(std::string(QualitySettings::LevelName(level)) + (dynamic ? ", dynamic scale" : ", full size") +
+                 (late ? ", late present" : ""));
 }
-// Arguments: the quality level (4 is what the menus' default choice gives) and whether the
-// render scale follows the frame time, as in play.
+// Arguments: the quality level (4 is what the menus' default choice gives), whether the render
+// scale follows the frame time, as in play, and whether the frame is presented late, as the
+// desktop loop does in play (the step's Render swaps the frame before, no glFinish: the game's
+// update runs while the rasterizer's threads fill the pixels; `gpu_wait_ms` is then 0).
 BENCHMARK(BM_WindowedTownFrame)
-    ->ArgNames({"level", "dynamic"})
-    ->Args({4, 1})
-    ->Args({4, 0})
-    ->Args({3, 1})
-    ->Args({3, 0})
-    ->Args({0, 1})
-    ->Args({0, 0})
+    ->ArgNames({"level", "dynamic", "late"})
+    ->Args({4, 1, 0})
+    ->Args({4, 1, 1})
+    ->Args({4, 0, 0})
+    ->Args({3, 1, 0})
+    ->Args({3, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 0})
     ->Iterations(600)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -47,6 +47,10 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
     use.renderer = &InstallRenderer(engine, &window);
   // Play follows the frame time; a run that saves a screenshot draws it at full size.
   use.renderer->dynamicRenderScale = options.screenshot.empty();
+  // Play shows each frame at the start of the next one's drawing, so the game's update overlaps
+  // the software rasterizer filling the pixels (a frame later, still one frame after the input);
+  // a screenshot run swaps straight away, its last picture is the one saved.
+  use.renderer->presentLate = options.screenshot.empty();
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -77,7 +81,7 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
     const bool lastFrame =
         engine.quitRequested() || StopSignalled() || autopilotDone || (options.frames && frame + 1 >= *options.frames);
     if (lastFrame && !options.screenshot.empty() && !window.SaveScreenshot(options.screenshot, error)) return false;
-    window.Swap();
+    if (!use.renderer->presentLate) window.Swap();
     if (autopilotDone) break;
   }
   return true;

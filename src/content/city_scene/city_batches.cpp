@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <set>
 #include <string>
 
 #include "engine/render/mesh_renderer.h"
@@ -26,10 +27,40 @@ DrawDetail CityMaterialDetail(CityMaterial material) {
   }
 }
 
-MeshBuilder& CityBatches::At(CityMaterial material, Vec3 where) {
+CityBatches::Key CityBatches::KeyOf(CityMaterial material, Vec3 where) const {
   const int cx = static_cast<int>(std::floor(where.x / square_));
   const int cz = static_cast<int>(std::floor(where.z / square_));
-  return builders_[{static_cast<int>(material), cz, cx}];
+  return {static_cast<int>(material), cz, cx};
+}
+
+MeshBuilder& CityBatches::At(CityMaterial material, Vec3 where) {
+  return builders_[static_cast<int>(lod_)][KeyOf(material, where)];
+}
+
+CityBatches::Meshes CityBatches::Build(CityMaterial material, Vec3 where) const {
+  return Build(KeyOf(material, where));
+}
+
+CityBatches::Meshes CityBatches::Build(const Key& key) const {
+  auto find = [&](CityLod lod) -> const MeshBuilder* {
+    const auto& builders = builders_[static_cast<int>(lod)];
+    const auto it = builders.find(key);
+    return it == builders.end() || it->second.vertexCount() == 0 ? nullptr : &it->second;
+  };
+  const MeshBuilder *both = find(CityLod::Both), *nearOnly = find(CityLod::NearOnly), *farOnly = find(CityLod::FarOnly);
+  // Shared scenery first in both meshes: the batches' order (topmost surfaces first) holds.
+  auto merged = [&](const MeshBuilder* extra) {
+    if (!both) return extra ? extra->Build() : MeshBuilder().Build();
+    if (!extra) return both->Build();
+    MeshBuilder out = *both;
+    out.AddMesh(*extra->Build(), Mat4(1.0f));
+    return out.Build();
+  };
+  Meshes out;
+  if (!both && !nearOnly) return out;
+  out.near = merged(nearOnly);
+  if (nearOnly || farOnly) out.far = merged(farOnly);
+  return out;
 }
 
 void CityBatches::Quad(CityMaterial material, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Vec4 colour) {
@@ -41,14 +72,19 @@ void CityBatches::Mesh(CityMaterial material, const ks::Mesh& mesh, const Mat4& 
 }
 
 int CityBatches::Emit(Engine& engine, GameObject& parent, const std::vector<MaterialPtr>& materials) const {
+  std::set<Key> keys;
+  for (const auto& builders : builders_)
+    for (const auto& [key, builder] : builders) keys.insert(key);
   int made = 0;
-  for (const auto& [key, builder] : builders_) {
-    if (builder.vertexCount() == 0) continue;
+  for (const Key& key : keys) {
+    Meshes meshes = Build(key);
+    if (!meshes.near || meshes.near->indices.empty()) continue;
     const int m = std::get<0>(key);
     GameObject& o = engine.CreateObject(
         std::string(kNames[m]) + " " + std::to_string(std::get<2>(key)) + "," + std::to_string(std::get<1>(key)),
         &parent);
-    auto& r = o.AddComponent<MeshRenderer>(builder.Build(), materials[m]);
+    auto& r = o.AddComponent<MeshRenderer>(std::move(meshes.near), materials[m]);
+    r.lodMesh = std::move(meshes.far);
     r.isStatic = true;
     r.castShadows = materials[m]->castShadows;
     r.detail = CityMaterialDetail(static_cast<CityMaterial>(m));

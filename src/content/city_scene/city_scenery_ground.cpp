@@ -101,6 +101,38 @@ void SurfaceAvoidingRiver(const CityLayout& city, Vec2 lo, Vec2 hi, float y, flo
     }
 }
 
+// The same surface in the far mesh, in cells `coarse` times as big and cut where the batches'
+// squares meet (so each lies in its own square's bounds); cells near the river are cut as finely
+// as the near mesh's so the bank keeps its curve.
+void FarSurface(const CityLayout& city, Vec2 lo, Vec2 hi, float y, float cell, int coarse, float keep, Vec4 colour,
+                float vary, CityBatches& batches) {
+  const CityLodScope far(batches, CityLod::FarOnly);
+  const River* river = city.rivers.empty() || keep <= 0.0f ? nullptr : &city.rivers.front();
+  const float big = cell * static_cast<float>(coarse), square = batches.square();
+  auto breaks = [&](float a, float b) {
+    std::vector<float> out;
+    for (float v = a; v < b - 0.5f; v += big) out.push_back(v);
+    for (float v = std::ceil(a / square) * square; v < b - 0.5f; v += square) out.push_back(v);
+    out.push_back(b);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end(), [](float p, float q) { return q - p < 0.5f; }), out.end());
+    return out;
+  };
+  const std::vector<float> xs = breaks(lo.x, hi.x), zs = breaks(lo.y, hi.y);
+  for (size_t j = 0; j + 1 < zs.size(); ++j)
+    for (size_t i = 0; i + 1 < xs.size(); ++i) {
+      const Vec2 a(xs[i], zs[j]), b(xs[i + 1], zs[j + 1]);
+      const Vec2 mid = (a + b) * 0.5f;
+      if (river && NearestOn(river->centre, mid).distance < keep + glm::length(b - a)) {
+        SurfaceAvoidingRiver(city, a, b, y, cell, keep, colour, vary, batches, nullptr);
+        continue;
+      }
+      batches.At(CityMaterial::Ground, AtHeight(mid, y))
+          .AddPolygon({AtHeight(a, y), AtHeight(Vec2(b.x, a.y), y), AtHeight(b, y), AtHeight(Vec2(a.x, b.y), y)}, kUp,
+                      Vary(colour, mid, vary));
+    }
+}
+
 void Strip(CityBatches& batches, Vec3 a, Vec3 b, float width, float lift, Vec4 colour) {
   Vec2 dir = Flat(b) - Flat(a);
   const float len = glm::length(dir);
@@ -137,7 +169,11 @@ void AddGround(const CityLayout& city, CityBatches& batches, ColliderSoup& colli
   constexpr float kMargin = 50.0f, kFar = 600.0f, kFarTile = 200.0f;
   const Vec2 lo = city.min - Vec2(kMargin), hi = city.max + Vec2(kMargin);
   const float keep = city.rivers.empty() ? 0.0f : city.rivers.front().width * 0.5f;
-  SurfaceAvoidingRiver(city, lo, hi, kLandY, 8.0f, keep, kGrass, 0.08f, batches, &collider);
+  {
+    const CityLodScope near(batches, CityLod::NearOnly);
+    SurfaceAvoidingRiver(city, lo, hi, kLandY, 8.0f, keep, kGrass, 0.08f, batches, &collider);
+  }
+  FarSurface(city, lo, hi, kLandY, 8.0f, 4, keep, kGrass, 0.08f, batches);
   // Fields beyond, fading into the fog, in tiles the draw distance can cull one by one.
   const float y = kLandY - 0.02f;
   const Vec4 far = kGrass * Vec4(0.95f, 0.97f, 0.92f, 1.0f);
@@ -160,6 +196,7 @@ void AddGround(const CityLayout& city, CityBatches& batches, ColliderSoup& colli
 
 void AddRoads(const CityLayout& city, CityBatches& batches, ColliderSoup& collider) {
   for (const Marking& m : city.markings) {
+    const CityLodScope near(batches, CityLod::NearOnly);
     const Vec4 colour = m.kind == MarkingKind::CentreSolid ? kYellowMark : kWhiteMark;
     const float width = m.kind == MarkingKind::StopLine ? std::max(m.width, 0.3f) : m.width;
     Strip(batches, m.a, m.b, width, kMarkLift, colour);
@@ -204,13 +241,19 @@ void AddPavementsAndYards(const CityLayout& city, CityBatches& batches, Collider
       const Vec2 a = Flat(q[e]), b = Flat(q[(e + 1) % 4]);
       const Vec2 out = (a + b) * 0.5f - mid;
       if (edges[key(a, b)] > 1 || inYard((a + b) * 0.5f + glm::normalize(out) * 0.3f)) continue;
+      const CityLodScope near(batches, CityLod::NearOnly);
       Wall(batches, CityMaterial::Ground, a, b, kLandY, q[e].y, out, kKerb, &collider);
     }
   }
   for (const Block& block : city.blocks) {
     const Vec4 colour = block.use == BlockUse::Park ? kPark : block.use == BlockUse::Plaza ? kPlaza : kYard;
-    SurfaceAvoidingRiver(city, block.min + Vec2(pw), block.max - Vec2(pw), kerb, 6.0f, block.riverside ? keep : 0.0f,
-                         colour, block.use == BlockUse::Plaza ? 0.04f : 0.10f, batches, &collider);
+    const float blockKeep = block.riverside ? keep : 0.0f, vary = block.use == BlockUse::Plaza ? 0.04f : 0.10f;
+    {
+      const CityLodScope near(batches, CityLod::NearOnly);
+      SurfaceAvoidingRiver(city, block.min + Vec2(pw), block.max - Vec2(pw), kerb, 6.0f, blockKeep, colour, vary,
+                           batches, &collider);
+    }
+    FarSurface(city, block.min + Vec2(pw), block.max - Vec2(pw), kerb, 6.0f, 4, blockKeep, colour, vary, batches);
     if (block.use == BlockUse::Park) {
       // Gravel paths crossing the park where the generator left them free of trees.
       const Vec2 lo = block.min + Vec2(pw), hi = block.max - Vec2(pw), m = (lo + hi) * 0.5f;
@@ -219,6 +262,7 @@ void AddPavementsAndYards(const CityLayout& city, CityBatches& batches, Collider
         for (float s = 0.0f; s < 1.0f; s += 0.125f) {
           const Vec2 p0 = a + (b - a) * s, p1 = a + (b - a) * (s + 0.125f);
           if (river && NearestOn(river->centre, (p0 + p1) * 0.5f).distance < keep + 1.0f) continue;
+          const CityLodScope near(batches, CityLod::NearOnly);
           Strip(batches, AtHeight(p0, kerb), AtHeight(p1, kerb), 2.4f, 0.03f, gravel);
         }
       };
@@ -258,12 +302,14 @@ void AddRiver(const CityLayout& city, CityBatches& batches, ColliderSoup& collid
         const Vec3 c0 = AtHeight(a + in * 0.3f, y), c1 = AtHeight(b + in * 0.3f, y), c2 = AtHeight(b - in * 0.7f, y),
                    c3 = AtHeight(a - in * 0.7f, y);
         batches.Quad(CityMaterial::Ground, c0, c1, c2, c3, kUp, kCoping);
+        const CityLodScope near(batches, CityLod::NearOnly);
         Wall(batches, CityMaterial::Ground, a + in * 0.3f, b + in * 0.3f, top - 0.1f, y, in, kCoping, nullptr);
       }
     // Iron railings on the wall tops: posts and a rail.
     MeshBuilder unit;
     unit.AddBox(Vec3(0.0f), Vec3(1.0f), Vec4(1.0f));
     const MeshPtr box = unit.Build();
+    const CityLodScope near(batches, CityLod::NearOnly);
     for (const auto& line : river.railings)
       for (size_t i = 0; i + 1 < line.size(); ++i) {
         const Vec3 a = line[i] + Vec3(0.0f, 0.06f, 0.0f), b = line[i + 1] + Vec3(0.0f, 0.06f, 0.0f);
@@ -303,6 +349,7 @@ void AddBridges(const CityLayout& city, CityBatches& batches, ColliderSoup& coll
       const Vec2 fm = Flat((f[0] + f[2]) * 0.5f);
       for (int e = 0; e < 4; ++e) {
         const Vec2 p = Flat(f[e]), q = Flat(f[(e + 1) % 4]);
+        const CityLodScope near(batches, CityLod::NearOnly);
         Wall(batches, CityMaterial::Ground, p, q, 0.0f, f[e].y, (p + q) * 0.5f - fm, kKerb, &collider);
       }
     }

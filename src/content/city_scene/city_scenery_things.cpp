@@ -48,11 +48,20 @@ void Poly(MeshBuilder& b, std::vector<Vec3> corners, Vec3 outward, Vec4 colour) 
   b.AddPolygon(corners, n, colour);
 }
 
-void AddRoof(MeshBuilder& b, const Frame& f, const Building& h, Vec4 wall, const MeshPtr& box) {
+void AddRoof(CityBatches& batches, const Frame& f, const Building& h, Vec4 wall, const MeshPtr& box) {
   const float hx = h.footprint.halfExtents.x, hz = h.footprint.halfExtents.z, top = h.height;
   const Vec4 roof = Rgba(h.roofColour);
   if (h.roof == RoofStyle::Flat || h.use == BuildingUse::Station) {
     const Vec4 slab = Vec4(glm::mix(Vec3(0.55f, 0.54f, 0.52f), h.roofColour, 0.35f), 1.0f);
+    {
+      // Far off the slab's top alone shows.
+      const CityLodScope far(batches, CityLod::FarOnly);
+      const float y = top + 0.3f, x = hx + 0.15f, z = hz + 0.15f;
+      batches.At(CityMaterial::Solid, f.origin)
+          .AddPolygon({f.At(-x, y, -z), f.At(x, y, -z), f.At(x, y, z), f.At(-x, y, z)}, kUp, slab);
+    }
+    const CityLodScope near(batches, CityLod::NearOnly);
+    MeshBuilder& b = batches.At(CityMaterial::Solid, f.origin);
     const Mat4 yaw =
         Pose(f.At(0.0f, top + 0.15f, 0.0f), h.footprint.yaw, Vec3(2.0f * hx + 0.3f, 0.3f, 2.0f * hz + 0.3f));
     b.AddMesh(*box, yaw, slab);
@@ -64,6 +73,7 @@ void AddRoof(MeshBuilder& b, const Frame& f, const Building& h, Vec4 wall, const
     }
     return;
   }
+  MeshBuilder& b = batches.At(CityMaterial::Solid, f.origin);
   constexpr float o = 0.35f;  // eaves
   const bool alongX = hx >= hz;
   // Work in (u along the ridge, v across it) and map to the frame.
@@ -85,8 +95,10 @@ void AddRoof(MeshBuilder& b, const Frame& f, const Building& h, Vec4 wall, const
       Poly(b, {at(e, 0.0f, -(hv - o)), at(e, 0.0f, hv - o), at(e, rise, 0.0f)}, at(e, 0.0f, 0.0f) - centre, wall);
     }
   }
-  // Underside of the eaves, so the roof is not see-through from below.
-  Poly(b, {at(-hu, -0.01f, -hv), at(hu, -0.01f, -hv), at(hu, -0.01f, hv), at(-hu, -0.01f, hv)}, -kUp,
+  // Underside of the eaves, so the roof is not see-through from below (from near by).
+  const CityLodScope near(batches, CityLod::NearOnly);
+  Poly(batches.At(CityMaterial::Solid, f.origin),
+       {at(-hu, -0.01f, -hv), at(hu, -0.01f, -hv), at(hu, -0.01f, hv), at(-hu, -0.01f, hv)}, -kUp,
        roof * Vec4(0.7f, 0.7f, 0.7f, 1.0f));
 }
 
@@ -115,6 +127,7 @@ void AddWindows(CityBatches& batches, const Building& h, const Face& face, int p
       const float u = -face.width * 0.5f + slot * (static_cast<float>(i) + 0.5f);
       const Vec3 c = face.centre + face.along * u + face.outward * kWindowLift;
       if (door) {
+        const CityLodScope near(batches, CityLod::NearOnly);
         const Vec3 a = c - face.along * 0.55f, b = c + face.along * 0.55f;
         batches.Quad(CityMaterial::Solid, a, b, b + Vec3(0.0f, 2.1f, 0.0f), a + Vec3(0.0f, 2.1f, 0.0f), face.outward,
                      Vec4(0.36f, 0.22f, 0.14f, 1.0f));
@@ -143,6 +156,19 @@ MeshPtr TreeMesh(int kind) {
   } else {
     const Vec4 leaf = kind == 2 ? Vec4(0.95f, 0.66f, 0.75f, 1.0f) : Vec4(0.33f, 0.58f, 0.28f, 1.0f);
     b.AddLathe({{0.0f, 2.0f}, {1.6f, 2.6f}, {2.2f, 4.1f}, {1.8f, 5.7f}, {0.0f, 7.0f}}, 8, leaf);
+  }
+  return b.Build();
+}
+
+// A tree past the lod distance: its crown as one coarse cone or ball in the same colours.
+MeshPtr FarTreeMesh(int kind) {
+  MeshBuilder b;
+  if (kind == 1) {
+    // Inside the near tree's seven-sided skirt, whatever way it is turned.
+    b.AddLathe({{1.7f, 1.4f}, {0.0f, 7.2f}}, 4, Vec4(0.22f, 0.48f, 0.33f, 1.0f));
+  } else {
+    const Vec4 leaf = kind == 2 ? Vec4(0.95f, 0.66f, 0.75f, 1.0f) : Vec4(0.33f, 0.58f, 0.28f, 1.0f);
+    b.AddLathe({{0.2f, 1.0f}, {2.2f, 4.1f}, {0.0f, 7.0f}}, 4, leaf);
   }
   return b.Build();
 }
@@ -177,20 +203,23 @@ void AddBuildings(const CityLayout& city, CityBatches& batches) {
     std::vector<Vec2> outline;
     for (Vec3 p : {f.At(-hx, 0, -hz), f.At(hx, 0, -hz), f.At(hx, 0, hz), f.At(-hx, 0, hz)}) outline.push_back(Flat(p));
     b.AddExtrusion(outline, 0.0f, h.height, wall);
-    // A darker plinth grounds the house on its yard.
-    b.AddMesh(*box, Pose(f.At(0.0f, 0.3f, 0.0f), h.footprint.yaw, Vec3(2.0f * hx + 0.12f, 0.6f, 2.0f * hz + 0.12f)),
-              Vec4(Vec3(wall) * 0.72f, 1.0f));
-    AddRoof(b, f, h, wall, box);
+    AddRoof(batches, f, h, wall, box);
+    // Near by, a darker plinth grounds the house on its yard.
+    const CityLodScope near(batches, CityLod::NearOnly);
+    MeshBuilder& detail = batches.At(CityMaterial::Solid, f.origin);
+    detail.AddMesh(*box,
+                   Pose(f.At(0.0f, 0.3f, 0.0f), h.footprint.yaw, Vec3(2.0f * hx + 0.12f, 0.6f, 2.0f * hz + 0.12f)),
+                   Vec4(Vec3(wall) * 0.72f, 1.0f));
     if (h.use != BuildingUse::House) {
       // An awning over the shop front, or the station's canopy.
       const float depth = h.use == BuildingUse::Station ? 2.6f : 1.3f, y = h.use == BuildingUse::Station ? 3.6f : 3.1f;
       const Vec3 w0 = f.At(-hx + 0.3f, y + 0.5f, hz), w1 = f.At(hx - 0.3f, y + 0.5f, hz);
       const Vec3 o0 = f.At(-hx + 0.3f, y, hz + depth), o1 = f.At(hx - 0.3f, y, hz + depth);
       const Vec4 awning = Rgba(h.awningColour);
-      b.AddPolygon({w0, w1, o1, o0}, FacingNormal(w0, w1, o1, f.Dir(0, 1, 1)), awning);
-      b.AddPolygon({w0, w1, o1, o0}, -FacingNormal(w0, w1, o1, f.Dir(0, 1, 1)),
-                   awning * Vec4(0.75f, 0.75f, 0.75f, 1.0f));
-      b.AddPolygon({o0, o1, o1 - Vec3(0, 0.35f, 0), o0 - Vec3(0, 0.35f, 0)}, f.forward, awning);
+      detail.AddPolygon({w0, w1, o1, o0}, FacingNormal(w0, w1, o1, f.Dir(0, 1, 1)), awning);
+      detail.AddPolygon({w0, w1, o1, o0}, -FacingNormal(w0, w1, o1, f.Dir(0, 1, 1)),
+                        awning * Vec4(0.75f, 0.75f, 0.75f, 1.0f));
+      detail.AddPolygon({o0, o1, o1 - Vec3(0, 0.35f, 0), o0 - Vec3(0, 0.35f, 0)}, f.forward, awning);
     }
     const int perFloor = 2 * h.windowsFront + 2 * h.windowsSide;
     const Face faces[4] = {
@@ -199,6 +228,8 @@ void AddBuildings(const CityLayout& city, CityBatches& batches) {
         {f.At(hx, 0, 0), -f.forward, f.right, 2.0f * hz, h.windowsSide, 2 * h.windowsFront},
         {f.At(-hx, 0, 0), f.forward, -f.right, 2.0f * hz, h.windowsSide, 2 * h.windowsFront + h.windowsSide},
     };
+    // Windows keep their own reach (marks on the walls), in both meshes.
+    const CityLodScope both(batches, CityLod::Both);
     for (int i = 0; i < 4; ++i)
       if (faces[i].count > 0) AddWindows(batches, h, faces[i], perFloor, i == 0);
   }
@@ -206,12 +237,19 @@ void AddBuildings(const CityLayout& city, CityBatches& batches) {
 
 void AddTrees(const CityLayout& city, CityBatches& batches) {
   const MeshPtr kinds[3] = {TreeMesh(0), TreeMesh(1), TreeMesh(2)};
+  const MeshPtr far[3] = {FarTreeMesh(0), FarTreeMesh(1), FarTreeMesh(2)};
   for (size_t i = 0; i < city.trees.size(); ++i) {
     const Tree& t = city.trees[i];
     const float s = t.height / 7.0f, r = t.crownRadius / 2.2f;
     const float shade = 0.9f + 0.2f * static_cast<float>((i * 37) % 11) / 10.0f;
-    batches.Mesh(CityMaterial::Solid, *kinds[std::clamp(t.kind, 0, 2)],
-                 Pose(t.position, static_cast<float>((i * 53) % 360), Vec3(r, s, r)), Vec4(shade, shade, shade, 1.0f));
+    const Mat4 pose = Pose(t.position, static_cast<float>((i * 53) % 360), Vec3(r, s, r));
+    const int kind = std::clamp(t.kind, 0, 2);
+    {
+      const CityLodScope near(batches, CityLod::NearOnly);
+      batches.Mesh(CityMaterial::Solid, *kinds[kind], pose, Vec4(shade, shade, shade, 1.0f));
+    }
+    const CityLodScope farOnly(batches, CityLod::FarOnly);
+    batches.Mesh(CityMaterial::Solid, *far[kind], pose, Vec4(shade, shade, shade, 1.0f));
   }
 }
 
@@ -239,10 +277,12 @@ void AddProps(const CityLayout& city, CityBatches& batches, LampBulbs& bulbs) {
       case PropKind::Bench:
         batches.Mesh(CityMaterial::Props, *bench, at);
         break;
-      case PropKind::Fountain:
+      case PropKind::Fountain: {
+        const CityLodScope near(batches, CityLod::NearOnly);
         batches.Mesh(CityMaterial::Solid, *fountain, at);
         batches.Mesh(CityMaterial::Water, *water, at);
         break;
+      }
     }
   }
 }
@@ -293,6 +333,8 @@ void AddStationsAndRoadWorks(const CityLayout& city, CityBatches& batches) {
                c2 = k.At(9.0f, kerb + 0.04f, 5.0f), c3 = k.At(-9.0f, kerb + 0.04f, 5.0f);
     batches.Quad(CityMaterial::Ground, c0, c1, c2, c3, kUp, Vec4(0.58f, 0.58f, 0.57f, 1.0f));
     const Vec4 brand = Rgba(kiosk->roofColour);
+    // Pumps, canopies and the sign are small beside the houses: near by only.
+    const CityLodScope near(batches, CityLod::NearOnly);
     for (float s : {-1.0f, 1.0f}) {
       const Vec3 spot = k.At(s * 7.2f, kerb, 0.5f);
       if (gas) {

@@ -66,7 +66,8 @@ GameObject& Pole(Engine& e, std::string name, const Placement& pose, GameObject&
   GameObject& pole = e.CreateObject(std::move(name), &parent);
   pole.transform().SetPosition(pose.position);
   pole.transform().SetEulerAngles({0.0f, pose.yaw, 0.0f});
-  pole.AddComponent<MeshRenderer>(Parts().pole, Parts().metal);
+  // As thin as a lamp post: drawn as far as the props (the lamps, lit at night, go on).
+  pole.AddComponent<MeshRenderer>(Parts().pole, Parts().metal).detail = DrawDetail::Prop;
   return pole;
 }
 

@@ -19,4 +19,8 @@ float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog&
   return quality.drawDistance;
 }
 
+float LodDistance(const QualityLevel& quality, bool shadowPass) {
+  return shadowPass ? std::min(quality.lodDistance, quality.shadowDistance * 0.5f) : quality.lodDistance;
+}
+
 }  // namespace ks

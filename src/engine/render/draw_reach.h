@@ -19,4 +19,9 @@ enum class DrawDetail {
 // Metres from the eye within which a renderer of this kind is drawn in a perspective view.
 float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog& environment);
 
+// Metres from the eye past which scenery with a plainer far mesh draws that one instead: the
+// quality's lod distance in a view; in the sun's shadow map half the shadow reach (or the lod
+// distance if nearer), where a shadow falls a long way off and its detail is a texel or two.
+float LodDistance(const QualityLevel& quality, bool shadowPass);
+
 }  // namespace ks

@@ -25,6 +25,8 @@ class GlRenderer {
   explicit GlRenderer(Renderer& renderer);
   ~GlRenderer();
   void DrawFrame();
+  // Hands the commands issued so far to the rasterizer without waiting for it.
+  void Flush() { glFlush(); }
   // Deletes every GL object (the context must be current).
   void Release();
 
@@ -99,9 +101,10 @@ class GlRenderer {
   // The off-screen scene onto the window's whole back buffer: smoothed, or stretched.
   void PresentScene(int width, int height, bool smoothEdges);
 
-  // Groups the renderers the view sees by mesh and material.
+  // Groups the renderers the view sees by mesh and material, each drawn with its far mesh past
+  // `lodDistance` from `eye`.
   void CollectGroups(const std::vector<class MeshRenderer*>& renderers, const std::vector<const StaticBatch*>& batches,
-                     bool shadowPass, Vec3 eye);
+                     bool shadowPass, Vec3 eye, float lodDistance);
   // Rebuilds the merged batches when the static renderers changed.
   void UpdateStaticBatches();
   bool Baked(const MeshRenderer* r) const { return baked_.count(r) != 0; }

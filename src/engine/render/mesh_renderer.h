@@ -16,6 +16,9 @@ class MeshRenderer : public RenderComponent {
   MeshRenderer(MeshPtr m, MaterialPtr mat) : mesh(std::move(m)), material(std::move(mat)) {}
 
   MeshPtr mesh;
+  // A plainer mesh drawn instead past the quality's lod distance (LodDistance); an empty one
+  // draws nothing there. Bounds and culling follow `mesh`.
+  MeshPtr lodMesh;
   MaterialPtr material;
   Vec4 tint{1.0f};
   bool castShadows = true;
@@ -23,6 +26,11 @@ class MeshRenderer : public RenderComponent {
   // How far away it is still drawn (DrawReach): scenery to the draw distance, props and surface
   // marks nearer.
   DrawDetail detail = DrawDetail::Scenery;
+
+  // The mesh to draw at `distance` metres from the eye.
+  const MeshPtr& MeshAt(float distance, float lodDistance) const {
+    return lodMesh && distance > lodDistance ? lodMesh : mesh;
+  }
 
   // World pose and bounds (cached once for static renderers; call Refresh after moving one).
   const Mat4& worldMatrix();

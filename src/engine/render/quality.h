@@ -19,6 +19,7 @@ struct QualityLevel {
   float drawDistance;      // objects farther than this from the camera are not drawn
   float propDrawDistance;  // small things (lamp posts, benches, cones) farther than this are not drawn
   float markDrawDistance;  // marks on walls (windows) farther than this, or than the fog's end, are not drawn
+  float lodDistance;       // scenery with a plainer far mesh (MeshRenderer::lodMesh) draws it past this
   int msaaSamples;         // 1: no multisampling
   int maxPointLights;      // nearest lights that light each pixel
   float effectDensity;     // 0..1 share of particles (rain) drawn

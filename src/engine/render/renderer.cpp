@@ -119,6 +119,7 @@ void Renderer::AttachWindow(Window* window) {
 }
 
 void Renderer::ReleaseWindow() {
+  framePending_ = false;
   if (gl_) gl_->Release();
   gl_.reset();
   window_ = nullptr;
@@ -141,7 +142,21 @@ void Renderer::Render() {
     renderScale_.SetFloor(quality_.current().minRenderScale);
     if (frameSeconds >= 0.0) renderScale_.AddFrame(frameSeconds);
   }
-  if (gl_) gl_->DrawFrame();
+  PresentPending();
+  if (!gl_) return;
+  gl_->DrawFrame();
+  if (presentLate) {
+    gl_->Flush();
+    framePending_ = true;
+  }
+}
+
+bool Renderer::PresentPending() {
+  if (!framePending_) return false;
+  framePending_ = false;
+  if (!window_) return false;
+  window_->Swap();
+  return true;
 }
 
 double Renderer::time() const { return engine_.time().unscaledTime; }

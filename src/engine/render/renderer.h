@@ -53,6 +53,14 @@ class Renderer : public Service {
   float renderScale() const { return dynamicRenderScale ? renderScale_.scale() : 1.0f; }
   const RenderScaleController& renderScaleController() const { return renderScale_; }
 
+  // Late present: each frame is handed to the rasterizer (flushed) at the end of Render and put
+  // on the window at the start of the next Render, so the game's update in between runs while
+  // the rasterizer's threads fill its pixels (llvmpipe does its vertex work on our thread, the
+  // pixels on its own). The frame shows one step later. Off, the caller swaps after Render.
+  bool presentLate = false;
+  // Swaps a frame drawn but not shown yet (late present). Returns whether there was one.
+  bool PresentPending();
+
   QualitySettings& quality() { return quality_; }
   const QualitySettings& quality() const { return quality_; }
   Window* window() const { return window_; }
@@ -112,6 +120,7 @@ class Renderer : public Service {
   RenderScaleController renderScale_;
   bool scaleWasDynamic_ = false;
   double lastRenderClock_ = -1.0;  // seconds, steady clock, at the previous Render
+  bool framePending_ = false;      // drawn and flushed, not swapped (late present)
   std::unique_ptr<GlRenderer> gl_;
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Camera*> cameras_;

@@ -60,6 +60,43 @@ TEST(DrawReach, EveryLevelDrawsPropsAndMarksNoFartherThanScenery) {
   }
 }
 
+TEST(LodDistance, FarMeshesPastTheLevelsLodDistanceAndNearerInTheShadowMap) {
+  const auto& levels = QualitySettings::levels();
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const QualityLevel& q = levels[i];
+    // Plain squares show only where there is something to draw, and beyond the props.
+    EXPECT_LT(LodDistance(q, false), q.drawDistance) << i;
+    EXPECT_GE(LodDistance(q, false), q.propDrawDistance * 0.75f) << i;
+    EXPECT_LE(LodDistance(q, true), LodDistance(q, false)) << i;
+    if (q.shadowMapSize > 0) {
+      EXPECT_LE(LodDistance(q, true), q.shadowDistance * 0.5f) << i;
+    }
+    if (i > 0) {
+      EXPECT_GE(q.lodDistance, levels[i - 1].lodDistance) << i;
+    }
+  }
+}
+
+TEST(LodDistance, ARendererPicksItsMeshByDistance) {
+  const MeshPtr full = MeshBuilder().AddBox({0, 0, 0}, {1, 1, 1}, Vec4(1)).Build();
+  const MeshPtr plain = MeshBuilder().AddPlane({0, 0, 0}, {1, 1}, Vec4(1)).Build();
+  MeshRenderer r(full, Material::Create());
+  const float lod = QualitySettings::levels()[4].lodDistance;
+  struct Case {
+    MeshPtr lodMesh;
+    float distance;
+    const MeshPtr* expected;
+  } cases[] = {
+      {plain, 0.0f, &full},        {plain, lod - 1.0f, &full},   {plain, lod, &full},
+      {plain, lod + 1.0f, &plain}, {nullptr, lod + 1.0f, &full},  // no far mesh: the same everywhere
+      {nullptr, 10000.0f, &full},
+  };
+  for (const Case& c : cases) {
+    r.lodMesh = c.lodMesh;
+    EXPECT_EQ(r.MeshAt(c.distance, lod).get(), c.expected->get()) << c.distance << " lod " << (c.lodMesh != nullptr);
+  }
+}
+
 class DrawReachCamera : public ::testing::Test {
  protected:
   DrawReachCamera() : renderer(InstallRenderer(engine, nullptr)) {
