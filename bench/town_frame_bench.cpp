@@ -125,6 +125,7 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   // Long enough for the render scale to walk from 1 to its floor.
   for (int i = 0; i < 60; ++i) town.Frame(*window);
   town.renderer->presentLate = late;
+  town.renderer->shadowsAhead = late;
 
   using Clock = std::chrono::steady_clock;
   std::vector<double> frames, cpu, wait, scales, work, main;
@@ -151,6 +152,7 @@ void BM_WindowedTownFrame(benchmark::State& state) {
   }
   if (late) {
     town.renderer->presentLate = false;
+    town.renderer->shadowsAhead = false;
     town.renderer->PresentPending();
   }
   if (const char* shots = getenv("KS_TOWN_FRAME_SHOTS")) {

@@ -51,6 +51,7 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
   // the software rasterizer filling the pixels (a frame later, still one frame after the input);
   // a screenshot run swaps straight away, its last picture is the one saved.
   use.renderer->presentLate = options.screenshot.empty();
+  use.renderer->shadowsAhead = use.renderer->presentLate;
 
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();

@@ -57,8 +57,7 @@ void GlRenderer::PrepareLighting(const View& view) {
   frameFeatures_ = 0;
   if (env.fog && !view.orthographic) frameFeatures_ |= kFog;
   if (count) frameFeatures_ |= kPointLights;
-  if (shadowsThisFrame_)
-    frameFeatures_ |= static_cast<uint32_t>(std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
+  if (shadowRead_) frameFeatures_ |= static_cast<uint32_t>(std::clamp(q.shadowFilterTaps, 1, 3)) << kShadowTapsShift;
   environmentSet_.clear();
 }
 
@@ -82,11 +81,13 @@ void GlRenderer::SetEnvironmentUniforms(Program& p, const View& view) {
   glUniform2f(p["uFogRange"], std::min(env.fogStart, fogEnd * 0.5f), fogEnd);
   SetVec3(p["uEye"], view.eye);
   SetMat4(p["uViewProj"], view.viewProj);
-  glUniform1f(p["uShadowTexel"], shadowTexel_);
-  glUniform1f(p["uShadowNormalOffset"], shadowNormalOffset_);
-  SetMat4(p["uShadowMatrix"], shadowMatrix_);
+  const ShadowMap none;
+  const ShadowMap& shadow = shadowRead_ ? *shadowRead_ : none;
+  glUniform1f(p["uShadowTexel"], shadow.texel);
+  glUniform1f(p["uShadowNormalOffset"], shadow.normalOffset);
+  SetMat4(p["uShadowMatrix"], shadow.matrix);
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadow.texture);
   glActiveTexture(GL_TEXTURE0);
   const GLsizei count = static_cast<GLsizei>(pointPositions_.size());
   glUniform1i(p["uPointCount"], count);

@@ -167,8 +167,12 @@ void GlRenderer::Release() {
   const GLuint buffers[] = {instanceVbo_, transparentVbo_, lineVbo_, lineIbo_, uiVbo_, uiIbo_};
   glDeleteBuffers(6, buffers);
   glDeleteTextures(1, &whiteTexture_);
-  if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-  if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+  for (ShadowMap& map : shadowMaps_) {
+    if (map.fbo) glDeleteFramebuffers(1, &map.fbo);
+    if (map.texture) glDeleteTextures(1, &map.texture);
+    map = ShadowMap{};
+  }
+  shadowRead_ = nullptr;
   if (screenFbo_) glDeleteFramebuffers(1, &screenFbo_);
   if (screenColor_) glDeleteRenderbuffers(1, &screenColor_);
   if (screenDepth_) glDeleteRenderbuffers(1, &screenDepth_);
@@ -180,7 +184,7 @@ void GlRenderer::Release() {
   screenWidth_ = screenHeight_ = screenSamples_ = 0;
   emptyVao_ = lineVao_ = uiVao_ = instanceVbo_ = transparentVbo_ = lineVbo_ = lineIbo_ = uiVbo_ = uiIbo_ = 0;
   whiteTexture_ = 0;
-  shadowFbo_ = shadowTexture_ = screenFbo_ = screenColor_ = screenDepth_ = 0;
+  screenFbo_ = screenColor_ = screenDepth_ = 0;
 }
 
 void GlRenderer::DrawFrame() {
@@ -204,7 +208,7 @@ void GlRenderer::DrawFrame() {
   const std::vector<Camera*> cameras = renderer_.CamerasInDrawOrder();
   Camera* main = renderer_.mainCamera();
   const Light* sun = renderer_.sun();
-  shadowsThisFrame_ = false;
+  shadowRead_ = nullptr;
   const float scale = std::clamp(renderer_.renderScale(), 0.1f, 1.0f);
   if (main && main->renderShadows && sun && sun->shadows && q.shadowMapSize > 0) {
     DrawShadowMap(*main, *sun, width, height, ShadowMapSizeFor(q.shadowMapSize, scale));

@@ -4,6 +4,8 @@
 // scene target (drawn smaller than the window, or smoothed, then put on the window).
 #include <epoxy/gl.h>
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -147,13 +149,18 @@ class GlRenderer {
   std::unordered_map<uint64_t, GpuTexture> textures_;
   std::unordered_map<uint64_t, GpuUiImage> uiImages_;
 
-  // Shadow map
-  GLuint shadowFbo_ = 0, shadowTexture_ = 0;
-  int shadowSize_ = 0;
-  bool shadowsThisFrame_ = false;
-  Mat4 shadowMatrix_{1.0f};
-  float shadowTexel_ = 0.0f;
-  float shadowNormalOffset_ = 0.0f;
+  // Shadow maps: two, so that with the renderer's `shadowsAhead` one is drawn while the scene
+  // reads the other, drawn the frame before (each keeps the matrix it was drawn with).
+  struct ShadowMap {
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+    Mat4 matrix{1.0f};  // world to the map's texture space
+    float texel = 0.0f;
+    float normalOffset = 0.0f;
+    int64_t drawnFrame = -1;
+  };
+  std::array<ShadowMap, 2> shadowMaps_;
+  const ShadowMap* shadowRead_ = nullptr;  // what the scene samples this frame; none: unshadowed
 
   // Screen target (multisampled)
   GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;

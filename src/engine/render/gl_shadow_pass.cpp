@@ -47,12 +47,15 @@ void GlRenderer::DrawShadowGroups() {
 void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int targetWidth, int targetHeight,
                                int mapSize) {
   const QualityLevel& q = renderer_.quality().current();
-  if (shadowSize_ != mapSize) {
-    if (!shadowTexture_) {
-      glGenTextures(1, &shadowTexture_);
-      glGenFramebuffers(1, &shadowFbo_);
+  // Drawn ahead, the maps take turns; otherwise the first one is drawn and read every frame.
+  const bool ahead = renderer_.shadowsAhead;
+  ShadowMap& map = shadowMaps_[ahead ? static_cast<size_t>(frame_ & 1) : 0];
+  if (map.size != mapSize) {
+    if (!map.texture) {
+      glGenTextures(1, &map.texture);
+      glGenFramebuffers(1, &map.fbo);
     }
-    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, map.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, mapSize, mapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -61,11 +64,12 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map.texture, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
-    shadowSize_ = mapSize;
+    map.size = mapSize;
+    map.drawnFrame = -1;
   }
 
   const Vec4 mainRect = mainCamera.PixelRect(targetWidth, targetHeight);
@@ -84,7 +88,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   const Quat lightRotation = LookRotation(rays, std::fabs(rays.y) > 0.99f ? kForward : kUp);
   // Snap the centre to whole texels across the sun's view, so shadow edges do not crawl as the
   // camera moves.
-  const float texel = 2.0f * radius / static_cast<float>(shadowSize_);
+  const float texel = 2.0f * radius / static_cast<float>(map.size);
   Vec3 local = glm::inverse(lightRotation) * center;
   local.x = std::floor(local.x / texel) * texel;
   local.y = std::floor(local.y / texel) * texel;
@@ -94,9 +98,9 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   const Mat4 proj = OrthographicProjection(radius, 1.0f, 0.1f, depthReach + radius);
   const Mat4 lightViewProj = proj * view;
   const Mat4 toTexture = glm::translate(Mat4(1.0f), Vec3(0.5f)) * glm::scale(Mat4(1.0f), Vec3(0.5f));
-  shadowMatrix_ = toTexture * lightViewProj;
-  shadowTexel_ = 1.0f / static_cast<float>(shadowSize_);
-  shadowNormalOffset_ = texel * 1.5f;
+  map.matrix = toTexture * lightViewProj;
+  map.texel = 1.0f / static_cast<float>(map.size);
+  map.normalOffset = texel * 1.5f;
 
   // Casters: everything within the sun's box (draw distance does not apply to shadows).
   const Frustum frustum(lightViewProj);
@@ -127,7 +131,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   // Only casters whose shadow can fall on something a camera shows (every camera drawn this
   // frame that sees a receiver's layer reads the map): what the others would put in it is never
   // read. The margin covers the filter's taps and the normal offset.
-  const float margin = shadowNormalOffset_ + texel * static_cast<float>(q.shadowFilterTaps + 2);
+  const float margin = map.normalOffset + texel * static_cast<float>(q.shadowFilterTaps + 2);
   std::vector<ShadowReach> seen;
   bool cullCasters = true;
   for (const Camera* c : renderer_.cameras_) {
@@ -146,8 +150,8 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
     std::erase_if(casters, [&](MeshRenderer* r) { return !reaches(r->worldBounds()); });
     std::erase_if(batches, [&](const StaticBatch* b) { return !reaches(b->bounds); });
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-  glViewport(0, 0, shadowSize_, shadowSize_);
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo);
+  glViewport(0, 0, map.size, map.size);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -159,7 +163,11 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   CollectGroups(casters, batches, true, eye, LodDistance(q, true));
   DrawShadowGroups();
   glDisable(GL_POLYGON_OFFSET_FILL);
-  shadowsThisFrame_ = true;
+  map.drawnFrame = frame_;
+  // Ahead, the scene reads the map of the frame before, finished by now, while the rasterizer
+  // fills this one; a software rasterizer would otherwise hold the game's thread until it had.
+  const ShadowMap& before = shadowMaps_[static_cast<size_t>((frame_ & 1) ^ 1)];
+  shadowRead_ = ahead && before.drawnFrame == frame_ - 1 && before.size == map.size ? &before : &map;
 }
 
 }  // namespace ks

@@ -58,6 +58,11 @@ class Renderer : public Service {
   // the rasterizer's threads fill its pixels (llvmpipe does its vertex work on our thread, the
   // pixels on its own). The frame shows one step later. Off, the caller swaps after Render.
   bool presentLate = false;
+  // Shadows ahead: the scene reads the sun's shadow map drawn the frame before (with the
+  // matrix it was drawn with) while the rasterizer fills this frame's, instead of the game's
+  // thread waiting for it. Moving things' shadows trail by one frame; the play loop turns it on
+  // with late present, screenshots keep both off.
+  bool shadowsAhead = false;
   // Swaps a frame drawn but not shown yet (late present). Returns whether there was one.
   bool PresentPending();
 
