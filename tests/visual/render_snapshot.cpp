@@ -258,6 +258,32 @@ int Run(const std::filesystem::path& outDir) {
     }
   }
 
+  // Shadows drawn a frame ahead: the scene reads the map drawn the frame before, with that
+  // frame's matrix; with the camera still, the picture is the one drawn with this frame's map.
+  {
+    ApplyTestbedLook(town, false);
+    renderer.quality().SetQualityLevel(5);
+    renderer.shadowsAhead = true;
+    for (int i = 0; i < 4; ++i) {
+      engine->Step(1.0 / 60.0);
+      if (i < 3) window->Swap();
+    }
+    Image ahead;
+    const std::string path = (outDir / "testbed_day_q5_shadows_ahead.png").string();
+    Check(window->SaveScreenshot(path, &error) && Load(path, ahead), "saved " + path);
+    window->Swap();
+    renderer.shadowsAhead = false;
+    const Image& inFrame = shots[0].image;
+    if (inFrame.rgb.size() == ahead.rgb.size() && !ahead.rgb.empty()) {
+      size_t differing = 0;
+      for (size_t i = 0; i < ahead.rgb.size(); ++i)
+        differing += std::abs(int(ahead.rgb[i]) - int(inFrame.rgb[i])) > 12 ? 1 : 0;
+      const double share = static_cast<double>(differing) / static_cast<double>(ahead.rgb.size());
+      Check(share < 0.002, "shadows drawn ahead match shadows drawn in the frame (" + std::to_string(share * 100.0) +
+                               "% of values differ)");
+    }
+  }
+
   const Vec3 markerCenter = town.marker->transform().position() + Vec3(0.0f, 1.0f, 0.0f);
   const Vec3 onScreen = town.camera->WorldToScreenPoint(markerCenter, kWidth, kHeight);
   const int mx = static_cast<int>(onScreen.x), my = kHeight - 1 - static_cast<int>(onScreen.y);
