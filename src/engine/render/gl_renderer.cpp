@@ -56,18 +56,7 @@ GlRenderer::GlRenderer(Renderer& renderer) : renderer_(renderer) {
   auto vertexLayout = [](GLuint vao, GLuint vbo) {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    PointVertexAttributes();
   };
   glGenVertexArrays(1, &lineVao_);
   glGenBuffers(1, &lineVbo_);

@@ -36,18 +36,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const MeshPtr& mesh) {
     glGenBuffers(1, &g.ibo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, sizeof(GpuVertex),
-                          reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    PointVertexAttributes();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     for (int i = 0; i < 5; ++i) {
       glEnableVertexAttribArray(4 + i);
