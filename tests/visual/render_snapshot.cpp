@@ -159,6 +159,13 @@ float MeanBrightness(const Image& img, int y0, int y1) {
   return static_cast<float>(sum / (static_cast<double>(y1 - y0) * img.width));
 }
 
+// The share of colour values two same-sized pictures differ in by more than a rounding step.
+double ShareDiffering(const Image& a, const Image& b) {
+  size_t differing = 0;
+  for (size_t i = 0; i < a.rgb.size(); ++i) differing += std::abs(int(a.rgb[i]) - int(b.rgb[i])) > 12 ? 1 : 0;
+  return static_cast<double>(differing) / static_cast<double>(a.rgb.size());
+}
+
 int Run(const std::filesystem::path& outDir) {
   std::filesystem::create_directories(outDir);
   std::string error;
@@ -249,10 +256,7 @@ int Run(const std::filesystem::path& outDir) {
     renderer.staticBatching = false;
     const Image& instanced = shots[0].image;
     if (instanced.rgb.size() == batched.rgb.size() && !batched.rgb.empty()) {
-      size_t differing = 0;
-      for (size_t i = 0; i < batched.rgb.size(); ++i)
-        differing += std::abs(int(batched.rgb[i]) - int(instanced.rgb[i])) > 12 ? 1 : 0;
-      const double share = static_cast<double>(differing) / static_cast<double>(batched.rgb.size());
+      const double share = ShareDiffering(batched, instanced);
       Check(share < 0.002,
             "batched and instanced frames match (" + std::to_string(share * 100.0) + "% of values differ)");
     }
@@ -275,10 +279,7 @@ int Run(const std::filesystem::path& outDir) {
     renderer.shadowsAhead = false;
     const Image& inFrame = shots[0].image;
     if (inFrame.rgb.size() == ahead.rgb.size() && !ahead.rgb.empty()) {
-      size_t differing = 0;
-      for (size_t i = 0; i < ahead.rgb.size(); ++i)
-        differing += std::abs(int(ahead.rgb[i]) - int(inFrame.rgb[i])) > 12 ? 1 : 0;
-      const double share = static_cast<double>(differing) / static_cast<double>(ahead.rgb.size());
+      const double share = ShareDiffering(ahead, inFrame);
       Check(share < 0.002, "shadows drawn ahead match shadows drawn in the frame (" + std::to_string(share * 100.0) +
                                "% of values differ)");
     }
