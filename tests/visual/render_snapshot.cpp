@@ -262,25 +262,25 @@ int Run(const std::filesystem::path& outDir) {
     }
   }
 
-  // Shadows drawn a frame ahead: the scene reads the map drawn the frame before, with that
-  // frame's matrix; with the camera still, the picture is the one drawn with this frame's map.
+  // As play draws: shadows a frame ahead (the scene reads the map drawn the frame before, with
+  // that frame's matrix) and each frame presented late, when the next one first draws into the
+  // window. With the camera still, the picture is the one drawn with this frame's map at once.
   {
     ApplyTestbedLook(town, false);
     renderer.quality().SetQualityLevel(5);
     renderer.shadowsAhead = true;
-    for (int i = 0; i < 4; ++i) {
-      engine->Step(1.0 / 60.0);
-      if (i < 3) window->Swap();
-    }
+    renderer.presentLate = true;
+    for (int i = 0; i < 4; ++i) engine->Step(1.0 / 60.0);
     Image ahead;
     const std::string path = (outDir / "testbed_day_q5_shadows_ahead.png").string();
     Check(window->SaveScreenshot(path, &error) && Load(path, ahead), "saved " + path);
-    window->Swap();
+    renderer.presentLate = false;
+    Check(renderer.PresentPending(), "the last frame drawn waits to be presented");
     renderer.shadowsAhead = false;
     const Image& inFrame = shots[0].image;
     if (inFrame.rgb.size() == ahead.rgb.size() && !ahead.rgb.empty()) {
       const double share = ShareDiffering(ahead, inFrame);
-      Check(share < 0.002, "shadows drawn ahead match shadows drawn in the frame (" + std::to_string(share * 100.0) +
+      Check(share < 0.002, "drawn as in play, the picture matches the one drawn at once (" + std::to_string(share * 100.0) +
                                "% of values differ)");
     }
   }

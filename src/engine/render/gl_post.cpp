@@ -28,7 +28,7 @@ namespace ks {
 using namespace gl;
 
 void GlRenderer::PresentScene(int width, int height, bool smoothEdges) {
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  BindWindow();
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);

@@ -176,6 +176,17 @@ void GlRenderer::Release() {
   screenFbo_ = screenColor_ = screenDepth_ = 0;
 }
 
+void GlRenderer::BindWindow(GLenum target) {
+  renderer_.PresentPending();
+  glBindFramebuffer(target, 0);
+}
+
+void GlRenderer::HandOverEvery(long triangles) {
+  if (trianglesHeld_ < triangles) return;
+  glFlush();
+  trianglesHeld_ = 0;
+}
+
 void GlRenderer::DrawFrame() {
   Window* window = renderer_.window();
   if (!window) return;
@@ -227,7 +238,7 @@ void GlRenderer::DrawFrame() {
         EnsureSceneTarget(sceneWidth, sceneHeight);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
       } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindWindow();
       }
       screenBound = true;
       // Nothing may show from a previous frame where no camera covers the window.
@@ -246,7 +257,10 @@ void GlRenderer::DrawFrame() {
   if (screenBound && samples > 1) {
     if (offScreen) EnsureSceneTarget(sceneWidth, sceneHeight);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, offScreen ? sceneFbo_ : 0);
+    if (offScreen)
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneFbo_);
+    else
+      BindWindow(GL_DRAW_FRAMEBUFFER);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, sceneWidth, sceneHeight, 0, 0, sceneWidth, sceneHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
@@ -254,7 +268,7 @@ void GlRenderer::DrawFrame() {
     PresentScene(width, height, q.postAntiAlias);
     for (const Camera* camera : uiAfter) DrawUiLists(uiLists_, camera, false, width, height);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  BindWindow();
   if (!screenBound) {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width, height);

@@ -142,9 +142,12 @@ void Renderer::Render() {
     renderScale_.SetFloor(quality_.current().minRenderScale);
     if (frameSeconds >= 0.0) renderScale_.AddFrame(frameSeconds);
   }
-  PresentPending();
-  if (!gl_) return;
-  gl_->DrawFrame();
+  if (!gl_) {
+    PresentPending();
+    return;
+  }
+  gl_->DrawFrame();  // shows the frame before when it first draws into the window
+  PresentPending();  // or now, when it drew nothing there
   if (presentLate) {
     gl_->Flush();
     framePending_ = true;

@@ -54,9 +54,10 @@ class Renderer : public Service {
   const RenderScaleController& renderScaleController() const { return renderScale_; }
 
   // Late present: each frame is handed to the rasterizer (flushed) at the end of Render and put
-  // on the window at the start of the next Render, so the game's update in between runs while
-  // the rasterizer's threads fill its pixels (llvmpipe does its vertex work on our thread, the
-  // pixels on its own). The frame shows one step later. Off, the caller swaps after Render.
+  // on the window during the next Render, just before that one first draws into the window
+  // (after its shadow map and scene), so the game's update and the next frame's vertex work run
+  // while the rasterizer's threads fill its pixels (llvmpipe does its vertex work on our thread,
+  // the pixels on its own). The frame shows one step later. Off, the caller swaps after Render.
   bool presentLate = false;
   // Shadows ahead: the scene reads the sun's shadow map drawn the frame before (with the
   // matrix it was drawn with) while the rasterizer fills this frame's, instead of the game's
