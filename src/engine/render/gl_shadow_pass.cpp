@@ -155,7 +155,12 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_CULL_FACE);  // thin things (planes, signs) cast from both sides
+  // Only faces towards the sun: the nearest surface along a ray is one of them for every closed
+  // shape, and the rasterizer's setup and binning of the other half were a third of the pass.
+  // A lone plane (a sign, a mark) turned away from the sun casts nothing; there are few, and
+  // their shadows were a pixel or two.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_.id);
