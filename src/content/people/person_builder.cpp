@@ -1,5 +1,6 @@
 #include "content/people/person_builder.h"
 
+#include <algorithm>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -7,6 +8,7 @@
 #include "content/anim/builtin_animations.h"
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
+#include "engine/render/draw_reach.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -26,36 +28,44 @@ constexpr float kUpperArm = 0.29f;
 
 Vec4 Shade(Vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-// One bone's mesh, put together from turned and boxed parts in the bone's own space.
+// One bone's mesh, put together from turned and boxed parts in the bone's own space, and its
+// far mesh: turned parts with half the sides, without the features a few centimetres across
+// (eyes, brows, nose, mouth, ears), which are under a pixel where it is drawn.
 class Parts {
  public:
   explicit Parts(float scale) : scale_(scale) {}
   // A lathe profile of (radius, y); `squash` scales x and z afterwards (torsos are flatter than round).
   Parts& Lathe(std::vector<Vec2> profile, Vec4 color, Vec3 at = Vec3(0.0f), Vec2 squash = {1.0f, 1.0f},
                float tiltX = 0.0f, int segments = 10) {
-    const MeshPtr part = MeshBuilder().AddLathe(profile, segments, color).Build();
     Mat4 m = glm::scale(Mat4(1.0f), Vec3(scale_));
     m = glm::translate(m, at);
     if (tiltX != 0.0f) m = glm::rotate(m, glm::radians(tiltX), kRight);
     m = glm::scale(m, Vec3(squash.x, 1.0f, squash.y));
-    builder_.AddMesh(*part, m);
+    near_.AddMesh(*MeshBuilder().AddLathe(profile, segments, color).Build(), m);
+    far_.AddMesh(*MeshBuilder().AddLathe(profile, FarSides(segments), color).Build(), m);
     return *this;
   }
   Parts& Box(Vec3 center, Vec3 size, Vec4 color) {
-    builder_.AddBox(center * scale_, size * scale_, color);
+    near_.AddBox(center * scale_, size * scale_, color);
+    if (std::max({size.x, size.y, size.z}) >= kFarFeature) far_.AddBox(center * scale_, size * scale_, color);
     return *this;
   }
   Parts& Cylinder(Vec3 base, float radius, float height, Vec4 color) {
-    builder_.AddCylinder(base * scale_, radius * scale_, height * scale_, 10, color);
+    near_.AddCylinder(base * scale_, radius * scale_, height * scale_, 10, color);
+    far_.AddCylinder(base * scale_, radius * scale_, height * scale_, FarSides(10), color);
     return *this;
   }
   void Attach(GameObject& bone, const MaterialPtr& material) {
-    bone.AddComponent<MeshRenderer>(builder_.Build(), material);
+    MeshRenderer& r = bone.AddComponent<MeshRenderer>(near_.Build(), material);
+    r.lodMesh = far_.Build();
+    r.detail = DrawDetail::Figure;
   }
 
  private:
+  static constexpr float kFarFeature = 0.05f;  // m: smaller boxes are left out of the far mesh
+  static int FarSides(int sides) { return std::max(4, sides / 2); }
   float scale_;
-  MeshBuilder builder_;
+  MeshBuilder near_, far_;
 };
 
 std::vector<Vec2> Widened(std::vector<Vec2> profile, float girth) {

@@ -7,6 +7,7 @@ namespace ks {
 float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog& environment) {
   switch (detail) {
     case DrawDetail::Prop:
+    case DrawDetail::Figure:
       return std::min(quality.propDrawDistance, quality.drawDistance);
     case DrawDetail::Surface: {
       // Fog closes in at the draw distance at the latest (the lit shader's range).
@@ -19,7 +20,8 @@ float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog&
   return quality.drawDistance;
 }
 
-float LodDistance(const QualityLevel& quality, bool shadowPass) {
+float LodDistance(const QualityLevel& quality, bool shadowPass, DrawDetail detail) {
+  if (detail == DrawDetail::Figure) return shadowPass ? 0.0f : quality.lodDistance * 0.2f;
   return shadowPass ? std::min(quality.lodDistance, quality.shadowDistance * 0.5f) : quality.lodDistance;
 }
 

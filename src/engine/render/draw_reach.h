@@ -14,14 +14,18 @@ enum class DrawDetail {
   Scenery,  // drawn up to the quality's draw distance
   Prop,     // up to the quality's prop draw distance
   Surface,  // up to the quality's mark distance or where the fog is complete, the nearer
+  Figure,   // people: as far as props; a few metres tall, a face is under a pixel a short way off
 };
+inline constexpr int kDrawDetailCount = 4;
 
 // Metres from the eye within which a renderer of this kind is drawn in a perspective view.
 float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog& environment);
 
-// Metres from the eye past which scenery with a plainer far mesh draws that one instead: the
+// Metres from the eye past which a renderer with a plainer far mesh draws that one instead: the
 // quality's lod distance in a view; in the sun's shadow map half the shadow reach (or the lod
 // distance if nearer), where a shadow falls a long way off and its detail is a texel or two.
-float LodDistance(const QualityLevel& quality, bool shadowPass);
+// Figures go plain at a fifth of the lod distance, and always in the shadow map, where a
+// person's shadow is a few texels wide.
+float LodDistance(const QualityLevel& quality, bool shadowPass, DrawDetail detail = DrawDetail::Scenery);
 
 }  // namespace ks

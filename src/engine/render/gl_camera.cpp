@@ -163,8 +163,7 @@ void GlRenderer::DrawCamera(Camera& camera, int targetWidth, int targetHeight) {
               return a.first < b.first;
             });
   for (size_t i = 0; i < visible.size(); ++i) visible[i] = sortScratch_[i].second;
-  CollectGroups(visible, batches, false, view.eye,
-                view.orthographic ? INFINITY : LodDistance(renderer_.quality().current(), false));
+  CollectGroups(visible, batches, false, view.eye, !view.orthographic);
   DrawLitGroups(view);
   if (camera.clearFlags == Camera::ClearFlags::Sky) DrawSky(view);
   glEnable(GL_BLEND);

@@ -91,7 +91,11 @@ void GlRenderer::UpdateStaticBatches() {
 
 void GlRenderer::CollectGroups(const std::vector<MeshRenderer*>& renderers,
                                const std::vector<const StaticBatch*>& batches, bool shadowPass, Vec3 eye,
-                               float lodDistance) {
+                               bool farMeshes) {
+  float lodDistance[kDrawDetailCount];
+  for (int d = 0; d < kDrawDetailCount; ++d)
+    lodDistance[d] = farMeshes ? LodDistance(renderer_.quality().current(), shadowPass, static_cast<DrawDetail>(d))
+                               : INFINITY;
   for (size_t i = 0; i < groupCount_; ++i) {
     groups_[i].instances.clear();
     groups_[i].distances.clear();
@@ -112,7 +116,8 @@ void GlRenderer::CollectGroups(const std::vector<MeshRenderer*>& renderers,
     if (shadowPass &&
         (!r->castShadows || !r->material->castShadows || r->material->shading == Material::Shading::Transparent))
       continue;
-    const MeshPtr& mesh = r->MeshAt(r->lodMesh ? r->worldBounds().Distance(eye) : 0.0f, lodDistance);
+    const MeshPtr& mesh =
+        r->MeshAt(r->lodMesh ? r->worldBounds().Distance(eye) : 0.0f, lodDistance[static_cast<int>(r->detail)]);
     if (mesh->indices.empty()) continue;
     const uint64_t key = GroupKey(mesh->id(), r->material->id());
     auto [it, fresh] = groupIndex_.try_emplace(key, groupCount_);

@@ -111,9 +111,9 @@ class GlRenderer {
   void HandOverEvery(long triangles);
 
   // Groups the renderers the view sees by mesh and material, each drawn with its far mesh past
-  // `lodDistance` from `eye`.
+  // its kind's lod distance from `eye` (LodDistance), if `farMeshes`.
   void CollectGroups(const std::vector<class MeshRenderer*>& renderers, const std::vector<const StaticBatch*>& batches,
-                     bool shadowPass, Vec3 eye, float lodDistance);
+                     bool shadowPass, Vec3 eye, bool farMeshes);
   // Rebuilds the merged batches when the static renderers changed.
   void UpdateStaticBatches();
   bool Baked(const MeshRenderer* r) const { return baked_.count(r) != 0; }

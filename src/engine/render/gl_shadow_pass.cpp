@@ -165,7 +165,7 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   glPolygonOffset(1.5f, 3.0f);
   glUseProgram(shadow_.id);
   SetMat4(shadow_["uViewProj"], lightViewProj);
-  CollectGroups(casters, batches, true, eye, LodDistance(q, true));
+  CollectGroups(casters, batches, true, eye, true);
   DrawShadowGroups();
   glDisable(GL_POLYGON_OFFSET_FILL);
   map.drawnFrame = frame_;

@@ -201,9 +201,9 @@ std::vector<MeshRenderer*> Renderer::VisibleRenderers(const Camera& camera, floa
   const Vec3 eye = camera.transform().position();
   // Draw distance is for views into the distance; a map camera shows all it frames.
   const bool perspective = camera.projection == Camera::Projection::Perspective;
-  float reach[3];
-  for (DrawDetail d : {DrawDetail::Scenery, DrawDetail::Prop, DrawDetail::Surface})
-    reach[static_cast<int>(d)] = perspective ? DrawReach(d, quality_.current(), environment()) : camera.farClipPlane;
+  float reach[kDrawDetailCount];
+  for (int d = 0; d < kDrawDetailCount; ++d)
+    reach[d] = perspective ? DrawReach(static_cast<DrawDetail>(d), quality_.current(), environment()) : camera.farClipPlane;
   std::vector<MeshRenderer*> out;
   for (MeshRenderer* r : meshRenderers_) {
     if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;

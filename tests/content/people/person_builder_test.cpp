@@ -11,6 +11,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
+#include "engine/render/draw_reach.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/engine.h"
 
@@ -79,6 +80,42 @@ TEST(PersonBuilderTest, EveryLookHasTheRigTheControllerPosesAndStandsOnItsFeetAt
     ASSERT_NE(animator, nullptr);
     EXPECT_EQ(animator->controller().name, "Person");
     EXPECT_TRUE(engine.log().entries().empty()) << engine.log().entries().front().text;
+    engine.Destroy(person);
+    engine.Step(1.0 / 60.0);
+  }
+}
+
+TEST(PersonBuilderTest, EveryBoneHasAPlainerFarMeshOfTheSameShapeAndColours) {
+  Engine engine;
+  for (const PersonLook& look : {PersonLooks()[0], PersonLooks()[1], PersonLooks()[3]}) {
+    GameObject& person = BuildPerson(engine, look, nullptr);
+    std::vector<MeshRenderer*> renderers;
+    person.GetComponentsInChildren(renderers);
+    ASSERT_EQ(renderers.size(), kBones.size());
+    size_t nearTriangles = 0, farTriangles = 0;
+    for (const MeshRenderer* r : renderers) {
+      const std::string& bone = r->gameObject().name;
+      ASSERT_NE(r->lodMesh, nullptr) << bone;
+      EXPECT_EQ(r->detail, DrawDetail::Figure) << bone;
+      nearTriangles += r->mesh->indices.size() / 3;
+      farTriangles += r->lodMesh->indices.size() / 3;
+      // Fewer sides cut corners off the turned parts: never out of the near mesh's box, and
+      // still most of it.
+      const Bounds n = r->mesh->bounds(), f = r->lodMesh->bounds();
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_GE(f.min()[axis], n.min()[axis] - 1e-4f) << bone << " axis " << axis;
+        EXPECT_LE(f.max()[axis], n.max()[axis] + 1e-4f) << bone << " axis " << axis;
+        EXPECT_GT(f.extents[axis], n.extents[axis] * 0.7f) << bone << " axis " << axis;
+      }
+      const std::set<std::vector<float>> nearColours = [&] {
+        std::set<std::vector<float>> c;
+        for (const Vec4& v : r->mesh->colors) c.insert({v.r, v.g, v.b});
+        return c;
+      }();
+      for (const Vec4& v : r->lodMesh->colors)
+        EXPECT_TRUE(nearColours.count({v.r, v.g, v.b})) << bone << ": a far colour the near mesh does not have";
+    }
+    EXPECT_LT(farTriangles * 10, nearTriangles * 6) << "the far person is at most 60% of the triangles";
     engine.Destroy(person);
     engine.Step(1.0 / 60.0);
   }

@@ -35,6 +35,8 @@ TEST(DrawReach, PropsAndMarksStopNearerThanScenery) {
       {DrawDetail::Surface, &night, 500.0f, 200.0f, 400.0f, 260.0f},
       {DrawDetail::Surface, &day, 300.0f, 200.0f, 400.0f, 300.0f},  // the fog is drawn to end there
       {DrawDetail::Surface, &clear, 500.0f, 200.0f, 600.0f, 500.0f},
+      {DrawDetail::Figure, &day, 500.0f, 200.0f, 250.0f, 200.0f},  // people go as far as props
+      {DrawDetail::Figure, &night, 150.0f, 200.0f, 250.0f, 150.0f},
   };
   for (const Case& c : cases) {
     q.drawDistance = c.drawDistance;
@@ -71,6 +73,10 @@ TEST(LodDistance, FarMeshesPastTheLevelsLodDistanceAndNearerInTheShadowMap) {
     if (q.shadowMapSize > 0) {
       EXPECT_LE(LodDistance(q, true), q.shadowDistance * 0.5f) << i;
     }
+    // People go plain much nearer (their faces are centimetres across), and always in the map.
+    EXPECT_FLOAT_EQ(LodDistance(q, false, DrawDetail::Figure), q.lodDistance * 0.2f) << i;
+    EXPECT_EQ(LodDistance(q, true, DrawDetail::Figure), 0.0f) << i;
+    EXPECT_EQ(LodDistance(q, false, DrawDetail::Prop), LodDistance(q, false)) << i;
     if (i > 0) {
       EXPECT_GE(q.lodDistance, levels[i - 1].lodDistance) << i;
     }
