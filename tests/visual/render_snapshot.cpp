@@ -20,6 +20,7 @@
 
 #include "content/testbed/testbed.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_reach.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
@@ -235,6 +236,32 @@ int Run(const std::filesystem::path& outDir) {
     std::printf("     %s: %d draw calls, %d instances, %ld triangles, %d shadow casters\n", s.name.c_str(),
                 renderer.stats().drawCalls, renderer.stats().instances, renderer.stats().triangles,
                 renderer.stats().shadowCasters);
+  }
+
+  // A post beyond half the shadow reach casts as scenery, not as a prop (a prop's shadow there is
+  // thinner than a texel).
+  {
+    ApplyTestbedLook(town, false);
+    renderer.quality().SetQualityLevel(4);
+    const QualityLevel& q = renderer.quality().current();
+    GameObject& post = engine->CreateObject("far post");
+    const Transform& eye = town.camera->transform();
+    Vec3 at = eye.position() + glm::normalize(Vec3(eye.forward().x, 0.0f, eye.forward().z)) * (q.shadowDistance * 0.7f);
+    post.transform().SetPosition({at.x, 0.0f, at.z});
+    MeshRenderer& r =
+        post.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, 2, 0}, {0.3f, 4, 0.3f}, Vec4(1)).Build(), Material::Create());
+    auto castersAs = [&](DrawDetail detail) {
+      r.detail = detail;
+      engine->Step(1.0 / 60.0);
+      window->Swap();
+      return renderer.stats().shadowCasters;
+    };
+    const int asScenery = castersAs(DrawDetail::Scenery), asProp = castersAs(DrawDetail::Prop);
+    Check(asScenery == asProp + 1, "a far post casts as scenery (" + std::to_string(asScenery) + " casters) but not as a prop (" +
+                                        std::to_string(asProp) + ")");
+    engine->Destroy(post);
+    engine->Step(1.0 / 60.0);
+    window->Swap();
   }
 
   // Static batching merges most of the town into a few meshes; the picture must be the same as

@@ -25,4 +25,8 @@ float LodDistance(const QualityLevel& quality, bool shadowPass, DrawDetail detai
   return shadowPass ? std::min(quality.lodDistance, quality.shadowDistance * 0.5f) : quality.lodDistance;
 }
 
+float ShadowCastReach(const QualityLevel& quality, DrawDetail detail) {
+  return detail == DrawDetail::Prop ? quality.shadowDistance * 0.5f : quality.shadowDistance;
+}
+
 }  // namespace ks

@@ -120,13 +120,15 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
     if (!frustum.Intersects(b)) continue;
     const uint32_t layerBit = 1u << (r->gameObject().layer & 31);
     receives(*r->material, b, layerBit);
-    if (r->castShadows && (mainCamera.cullingMask & layerBit)) casters.push_back(r);
+    if (r->castShadows && (mainCamera.cullingMask & layerBit) && b.Distance(eye) <= ShadowCastReach(q, r->detail))
+      casters.push_back(r);
   }
   std::vector<const StaticBatch*> batches;
   for (const StaticBatch& b : staticBatches_) {
     if (!frustum.Intersects(b.bounds)) continue;
     receives(*b.material, b.bounds, b.layerBit);
-    if (b.castShadows && (mainCamera.cullingMask & b.layerBit)) batches.push_back(&b);
+    if (b.castShadows && (mainCamera.cullingMask & b.layerBit) && b.bounds.Distance(eye) <= ShadowCastReach(q, b.detail))
+      batches.push_back(&b);
   }
   // Only casters whose shadow can fall on something a camera shows (every camera drawn this
   // frame that sees a receiver's layer reads the map): what the others would put in it is never
