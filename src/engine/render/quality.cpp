@@ -18,9 +18,9 @@ const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::l
       // awnings, trees as one crown: a building is then a few pixels high under the fog.
       {"Fastest", 0, 0.0f, 1, 150.0f, 100.0f, 150.0f, 100.0f, 1, 2, 0.15f, false, 0.5f},
       {"Fast", 512, 40.0f, 1, 200.0f, 120.0f, 180.0f, 120.0f, 1, 4, 0.3f, false, 0.5f},
-      {"Simple", 1024, 60.0f, 1, 280.0f, 150.0f, 220.0f, 140.0f, 1, 6, 0.5f, false, 0.5f},
-      {"Good", 1024, 80.0f, 2, 360.0f, 180.0f, 250.0f, 150.0f, 1, 8, 0.7f, false, 0.5f},
-      {"Beautiful", 2048, 110.0f, 2, 500.0f, 200.0f, 250.0f, 150.0f, 1, 12, 0.85f, true, 0.5f},
+      {"Simple", 1024, 60.0f, 1, 280.0f, 150.0f, 220.0f, 120.0f, 1, 6, 0.5f, false, 0.5f},
+      {"Good", 1024, 80.0f, 2, 360.0f, 180.0f, 250.0f, 120.0f, 1, 8, 0.7f, false, 0.5f},
+      {"Beautiful", 2048, 110.0f, 2, 500.0f, 200.0f, 250.0f, 120.0f, 1, 12, 0.85f, true, 0.5f},
       {"Fantastic", 4096, 150.0f, 3, 800.0f, 300.0f, 400.0f, 300.0f, 4, 16, 1.0f, false, 0.75f},
   }};
   return table;

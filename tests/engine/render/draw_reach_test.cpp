@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "engine/render/camera.h"
 #include "engine/render/environment.h"
@@ -66,9 +68,11 @@ TEST(LodDistance, FarMeshesPastTheLevelsLodDistanceAndNearerInTheShadowMap) {
   const auto& levels = QualitySettings::levels();
   for (size_t i = 0; i < levels.size(); ++i) {
     const QualityLevel& q = levels[i];
-    // Plain squares show only where there is something to draw, and beyond the props.
+    // Plain squares show only where there is something to draw, and where what they leave out
+    // (a 15 cm kerb, a lane mark) is under a pixel of a 720-line window (a 60 degree view).
     EXPECT_LT(LodDistance(q, false), q.drawDistance) << i;
-    EXPECT_GE(LodDistance(q, false), q.propDrawDistance * 0.75f) << i;
+    const float kerbPixels = 0.15f / (2.0f * LodDistance(q, false) * std::tan(glm::radians(30.0f))) * 720.0f;
+    EXPECT_LT(kerbPixels, 1.0f) << i;
     EXPECT_LE(LodDistance(q, true), LodDistance(q, false)) << i;
     if (q.shadowMapSize > 0) {
       EXPECT_LE(LodDistance(q, true), q.shadowDistance * 0.5f) << i;
