@@ -177,12 +177,13 @@ void BM_WindowedTownFrame(benchmark::State& state) {
 }
 // Arguments: the quality level (4 is what the menus' default choice gives), whether the render
 // scale follows the frame time, as in play, and whether the frame is presented late, as the
-// desktop loop does in play (the step's Render swaps the frame before, no glFinish: the game's
-// update runs while the rasterizer's threads fill the pixels; `gpu_wait_ms` is then 0).
+// desktop loop does in play (the next step's Render swaps it, no glFinish: the game's update and
+// the next frame's vertex work run while the rasterizer's threads fill the pixels; `gpu_wait_ms`
+// is then 0). The first row is the game as played at the default level: the 60 fps budget.
 BENCHMARK(BM_WindowedTownFrame)
     ->ArgNames({"level", "dynamic", "late"})
-    ->Args({4, 1, 0})
     ->Args({4, 1, 1})
+    ->Args({4, 1, 0})
     ->Args({4, 0, 0})
     ->Args({3, 1, 0})
     ->Args({3, 0, 0})
