@@ -173,10 +173,11 @@ MeshPtr FarTreeMesh(int kind) {
   return b.Build();
 }
 
-MeshPtr LampPostMesh() {
+// Far off the post's foot is under a pixel.
+MeshPtr LampPostMesh(bool withFoot = true) {
   MeshBuilder b;
   const Vec4 iron{0.22f, 0.26f, 0.30f, 1.0f};
-  b.AddBox({0.0f, 0.3f, 0.0f}, {0.26f, 0.6f, 0.26f}, iron);
+  if (withFoot) b.AddBox({0.0f, 0.3f, 0.0f}, {0.26f, 0.6f, 0.26f}, iron);
   b.AddBox({0.0f, 2.9f, 0.0f}, {0.12f, 4.6f, 0.12f}, iron);
   b.AddBox({0.0f, 5.25f, 0.55f}, {0.1f, 0.1f, 1.2f}, iron);
   return b.Build();
@@ -254,7 +255,7 @@ void AddTrees(const CityLayout& city, CityBatches& batches) {
 }
 
 void AddProps(const CityLayout& city, CityBatches& batches, LampBulbs& bulbs) {
-  const MeshPtr post = LampPostMesh(), bench = BenchMesh();
+  const MeshPtr post = LampPostMesh(), farPost = LampPostMesh(/*withFoot=*/false), bench = BenchMesh();
   MeshBuilder headBuilder;
   headBuilder.AddBox({0.0f, 5.12f, 1.05f}, {0.36f, 0.14f, 0.55f}, Vec4(1.0f));
   const MeshPtr head = headBuilder.Build();
@@ -269,14 +270,22 @@ void AddProps(const CityLayout& city, CityBatches& batches, LampBulbs& bulbs) {
   for (const Prop& p : city.props) {
     const Mat4 at = Pose(p.pose.position, p.pose.yaw);
     switch (p.kind) {
-      case PropKind::StreetLamp:
-        batches.Mesh(CityMaterial::Props, *post, at);
+      case PropKind::StreetLamp: {
+        {
+          const CityLodScope near(batches, CityLod::NearOnly);
+          batches.Mesh(CityMaterial::Props, *post, at);
+        }
+        const CityLodScope farOnly(batches, CityLod::FarOnly);
+        batches.Mesh(CityMaterial::Props, *farPost, at);
+      }
         batches.Mesh(CityMaterial::LampHeads, *head, at);
         bulbs.points.push_back(Vec3(at * Vec4(0.0f, 4.85f, 1.05f, 1.0f)));
         break;
-      case PropKind::Bench:
+      case PropKind::Bench: {
+        const CityLodScope near(batches, CityLod::NearOnly);  // knee-high: a pixel or two far off
         batches.Mesh(CityMaterial::Props, *bench, at);
         break;
+      }
       case PropKind::Fountain: {
         const CityLodScope near(batches, CityLod::NearOnly);
         batches.Mesh(CityMaterial::Solid, *fountain, at);
@@ -310,6 +319,7 @@ void AddStationsAndRoadWorks(const CityLayout& city, CityBatches& batches) {
       for (float s : {-1.0f, 1.0f})
         batches.Mesh(CityMaterial::Props, *barrier,
                      Pose(f.At(0.0f, 0.0f, s * hz), v.box.yaw, Vec3(hx / 1.0f, 1.0f, 1.0f)));
+      const CityLodScope near(batches, CityLod::NearOnly);  // the cones; the barriers show far off
       for (float z = -hz + 1.0f; z < hz - 0.5f; z += 1.5f)
         for (float s : {-1.0f, 1.0f})
           batches.Mesh(CityMaterial::Props, *cone, Pose(f.At(s * hx * 0.85f, 0.0f, z), 0.0f));

@@ -178,7 +178,9 @@ std::vector<Template> RimTemplates() {
                              const Wheel w = MeasureTyre(root);
                              auto metal = Material::Create();
                              metal->SetFloat("_Glossiness", kDesigns[static_cast<size_t>(i)].glossiness);
-                             root.AddComponent<MeshRenderer>(RimDesignMesh(i, w.r, w.h * 2.0f), metal);
+                             // Inside the tyre, whose shadow covers the rim's.
+                             root.AddComponent<MeshRenderer>(RimDesignMesh(i, w.r, w.h * 2.0f), metal).castShadows =
+                                 false;
                            }});
   }
   return out;

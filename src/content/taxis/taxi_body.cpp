@@ -61,7 +61,8 @@ void BuildWheels(Engine& engine, TaxiParts& p, const TaxiFrame& f, const TaxiLoo
     // The rim is built facing the right; the left side's rims are turned to face out.
     GameObject& fitted = Child(engine, "Rim", anchor, Vec3(0.0f));
     if (i % 2 == 0) fitted.transform().SetLocalRotation(Euler(0.0f, 180.0f, 0.0f));
-    fitted.AddComponent<MeshRenderer>(rim, metal);
+    // A rim sits inside its tyre, whose shadow covers the rim's.
+    fitted.AddComponent<MeshRenderer>(rim, metal).castShadows = false;
     p.wheelAnchors[static_cast<size_t>(i)] = &anchor.transform();
     wheels.anchors[static_cast<size_t>(i)] = &anchor;
   }
