@@ -12,7 +12,16 @@ namespace ks {
 
 namespace {
 const char* const kNames[] = {"Ground", "Solid", "Water", "Windows", "Lit Windows", "Lamp Heads", "Props"};
+// The ways a wall faces in the town's grid; 0: any (a batch facing many ways).
+const Vec3 kFacings[] = {Vec3(0.0f), kRight, -kRight, kForward, -kForward};
+const char* const kFacingNames[] = {"", " east", " west", " north", " south"};
+
+int FacingOf(Vec3 normal) {
+  for (int i = 1; i < 5; ++i)
+    if (glm::dot(normal, kFacings[i]) > 0.9999f) return i;
+  return 0;
 }
+}  // namespace
 
 DrawDetail CityMaterialDetail(CityMaterial material) {
   switch (material) {
@@ -27,15 +36,15 @@ DrawDetail CityMaterialDetail(CityMaterial material) {
   }
 }
 
-CityBatches::Key CityBatches::KeyOf(CityMaterial material, Vec3 where) const {
+CityBatches::Key CityBatches::KeyOf(CityMaterial material, Vec3 where, int facing) const {
   const int cx = static_cast<int>(std::floor(where.x / square_));
   const int cz = static_cast<int>(std::floor(where.z / square_));
-  return {static_cast<int>(material), cz, cx};
+  return {static_cast<int>(material), cz, cx, facing};
 }
 
-MeshBuilder& CityBatches::At(CityMaterial material, Vec3 where) {
-  return builders_[static_cast<int>(lod_)][KeyOf(material, where)];
-}
+MeshBuilder& CityBatches::At(const Key& key) { return builders_[static_cast<int>(lod_)][key]; }
+
+MeshBuilder& CityBatches::At(CityMaterial material, Vec3 where) { return At(KeyOf(material, where)); }
 
 CityBatches::Meshes CityBatches::Build(CityMaterial material, Vec3 where) const {
   return Build(KeyOf(material, where));
@@ -64,7 +73,8 @@ CityBatches::Meshes CityBatches::Build(const Key& key) const {
 }
 
 void CityBatches::Quad(CityMaterial material, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Vec4 colour) {
-  At(material, (a + c) * 0.5f).AddPolygon({a, b, c, d}, normal, colour);
+  const int facing = CityMaterialDetail(material) == DrawDetail::Surface ? FacingOf(normal) : 0;
+  At(KeyOf(material, (a + c) * 0.5f, facing)).AddPolygon({a, b, c, d}, normal, colour);
 }
 
 void CityBatches::Mesh(CityMaterial material, const ks::Mesh& mesh, const Mat4& transform, Vec4 tint) {
@@ -81,13 +91,15 @@ int CityBatches::Emit(Engine& engine, GameObject& parent, const std::vector<Mate
     if (!meshes.near || meshes.near->indices.empty()) continue;
     const int m = std::get<0>(key);
     GameObject& o = engine.CreateObject(
-        std::string(kNames[m]) + " " + std::to_string(std::get<2>(key)) + "," + std::to_string(std::get<1>(key)),
+        std::string(kNames[m]) + " " + std::to_string(std::get<2>(key)) + "," + std::to_string(std::get<1>(key)) +
+            kFacingNames[std::get<3>(key)],
         &parent);
     auto& r = o.AddComponent<MeshRenderer>(std::move(meshes.near), materials[m]);
     r.lodMesh = std::move(meshes.far);
     r.isStatic = true;
     r.castShadows = materials[m]->castShadows;
     r.detail = CityMaterialDetail(static_cast<CityMaterial>(m));
+    r.facing = kFacings[std::get<3>(key)];
     ++made;
   }
   return made;

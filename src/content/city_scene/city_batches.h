@@ -40,7 +40,8 @@ class CityBatches {
   float square() const { return square_; }
   // The builder for scenery of this material standing at `where` (in the current CityLod's part).
   MeshBuilder& At(CityMaterial material, Vec3 where);
-  // A flat or upright quad (corners in order, either winding) facing `normal`.
+  // A flat or upright quad (corners in order, either winding) facing `normal`. Marks on walls
+  // (windows) are kept apart by the way they face, so a view from behind them all skips them.
   void Quad(CityMaterial material, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal, Vec4 colour);
   // Another mesh carried by `transform`, placed by the transform's origin.
   void Mesh(CityMaterial material, const ks::Mesh& mesh, const Mat4& transform, Vec4 tint = Vec4(1.0f));
@@ -56,8 +57,9 @@ class CityBatches {
   Meshes Build(CityMaterial material, Vec3 where) const;
 
  private:
-  using Key = std::tuple<int, int, int>;
-  Key KeyOf(CityMaterial material, Vec3 where) const;
+  using Key = std::tuple<int, int, int, int>;  // material, square z, square x, facing (kFacings)
+  Key KeyOf(CityMaterial material, Vec3 where, int facing = 0) const;
+  MeshBuilder& At(const Key& key);
   Meshes Build(const Key& key) const;
   float square_;
   CityLod lod_ = CityLod::Both;

@@ -26,6 +26,12 @@ class MeshRenderer : public RenderComponent {
   // How far away it is still drawn (DrawReach): scenery to the draw distance, props and surface
   // marks nearer.
   DrawDetail detail = DrawDetail::Scenery;
+  // Set when every face of the mesh looks this way (a unit vector, in the world: windows on the
+  // walls along one side of a square): a perspective view with its eye behind them all does not
+  // draw it. Zero: faces every way.
+  Vec3 facing{0.0f};
+  // Whether an eye at `eye` is behind every face of a renderer facing `facing` within `bounds`.
+  static bool FacesAway(Vec3 facing, const Bounds& bounds, Vec3 eye);
 
   // The mesh to draw at `distance` metres from the eye.
   const MeshPtr& MeshAt(float distance, float lodDistance) const {

@@ -210,6 +210,7 @@ std::vector<MeshRenderer*> Renderer::VisibleRenderers(const Camera& camera, floa
     if (!(camera.cullingMask & (1u << (r->gameObject().layer & 31)))) continue;
     const Bounds b = r->worldBounds();
     if (b.Distance(eye) > reach[static_cast<int>(r->detail)] || !frustum.Intersects(b)) continue;
+    if (perspective && MeshRenderer::FacesAway(r->facing, b, eye)) continue;
     r->gameObject().MarkDrawn(engine_.time().frameCount);  // animators of unseen models wait
     out.push_back(r);
   }

@@ -53,6 +53,10 @@ TEST(CityBatchDetail, LampPostsAndBenchesStandInPropBatchesWithTheSolidLook) {
       EXPECT_EQ(r->detail, DrawDetail::Prop);
     } else if (StartsWith(name, "Windows ") || StartsWith(name, "Lit Windows ")) {
       EXPECT_EQ(r->detail, DrawDetail::Surface);
+      // Each batch faces one way of the grid, and so does every face in it: a view from behind
+      // all of them may skip the batch.
+      EXPECT_NEAR(glm::length(r->facing), 1.0f, 1e-6f);
+      for (const Vec3& n : r->mesh->normals) EXPECT_GT(glm::dot(n, r->facing), 0.9999f);
     } else {
       EXPECT_EQ(r->detail, DrawDetail::Scenery);
       if (StartsWith(name, "Solid ")) solid = r->material.get();

@@ -167,5 +167,40 @@ TEST_F(DrawReachCamera, EachKindIsCutAtItsOwnReach) {
   EXPECT_TRUE(Sees(farWindow));
 }
 
+TEST_F(DrawReachCamera, MarksFacingAwayFromTheEyeAreSkippedInAPerspectiveView) {
+  // A row of windows 20 m ahead, 10 m wide (x -5..5), facing one way; the eye at the origin.
+  struct Case {
+    Vec3 facing;
+    bool seen;
+  } cases[] = {
+      {-kForward, true},  // towards the eye
+      {kForward, false},  // away: the eye is behind them all
+      {kRight, true},     // sideways, and the eye (x 0) in front of the row's west end (x -5)
+      {-kRight, true},    // likewise for its east end
+      {Vec3(0.0f), true}, // faces every way
+  };
+  GameObject& o = engine.CreateObject("windows");
+  o.transform().SetPosition({0.0f, 0.0f, 20.0f});
+  MeshRenderer& row = o.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, 0, 0}, {10, 2, 0.1f}, Vec4(1)).Build(),
+                                                   material);
+  row.detail = DrawDetail::Surface;
+  for (const Case& c : cases) {
+    row.facing = c.facing;
+    EXPECT_EQ(Sees(row), c.seen) << c.facing.x << "," << c.facing.z;
+  }
+  // With the whole row west of the eye, windows facing west are skipped, those facing east seen.
+  o.transform().SetPosition({-20.0f, 0.0f, 20.0f});
+  row.facing = -kRight;
+  camera->fieldOfView = 120.0f;
+  EXPECT_FALSE(Sees(row));
+  row.facing = kRight;
+  EXPECT_TRUE(Sees(row));
+  // A map camera above shows what it frames whichever way it faces.
+  camera->projection = Camera::Projection::Orthographic;
+  camera->orthographicSize = 50.0f;
+  row.facing = -kRight;
+  EXPECT_TRUE(Sees(row));
+}
+
 }  // namespace
 }  // namespace ks
