@@ -238,8 +238,8 @@ int Run(const std::filesystem::path& outDir) {
                 renderer.stats().shadowCasters);
   }
 
-  // A post beyond half the shadow reach casts as scenery, not as a prop (a prop's shadow there is
-  // thinner than a texel).
+  // A post beyond half the shadow reach casts as scenery, not as a prop or a person (their
+  // shadows there are a texel or two).
   {
     ApplyTestbedLook(town, false);
     renderer.quality().SetQualityLevel(4);
@@ -256,9 +256,11 @@ int Run(const std::filesystem::path& outDir) {
       window->Swap();
       return renderer.stats().shadowCasters;
     };
-    const int asScenery = castersAs(DrawDetail::Scenery), asProp = castersAs(DrawDetail::Prop);
-    Check(asScenery == asProp + 1, "a far post casts as scenery (" + std::to_string(asScenery) + " casters) but not as a prop (" +
-                                        std::to_string(asProp) + ")");
+    const int asScenery = castersAs(DrawDetail::Scenery), asProp = castersAs(DrawDetail::Prop),
+              asFigure = castersAs(DrawDetail::Figure);
+    Check(asScenery == asProp + 1 && asFigure == asProp,
+          "a far post casts as scenery (" + std::to_string(asScenery) + " casters) but not as a prop (" +
+              std::to_string(asProp) + ") or a person (" + std::to_string(asFigure) + ")");
     engine->Destroy(post);
     engine->Step(1.0 / 60.0);
     window->Swap();

@@ -26,7 +26,8 @@ float LodDistance(const QualityLevel& quality, bool shadowPass, DrawDetail detai
 }
 
 float ShadowCastReach(const QualityLevel& quality, DrawDetail detail) {
-  return detail == DrawDetail::Prop ? quality.shadowDistance * 0.5f : quality.shadowDistance;
+  const bool small = detail == DrawDetail::Prop || detail == DrawDetail::Figure;
+  return small ? quality.shadowDistance * 0.5f : quality.shadowDistance;
 }
 
 }  // namespace ks

@@ -29,8 +29,8 @@ float DrawReach(DrawDetail detail, const QualityLevel& quality, const SkyAndFog&
 float LodDistance(const QualityLevel& quality, bool shadowPass, DrawDetail detail = DrawDetail::Scenery);
 
 // Metres from the eye within which a renderer of this kind casts into the sun's shadow map:
-// the quality's shadow reach, but half of it for props, whose shadows (a lamp post's, a
-// bench's) are thinner than a texel of the map farther off.
+// the quality's shadow reach, but half of it for props and people, whose shadows (a lamp
+// post's, a bench's, a walker's) are a texel or two of the map farther off.
 float ShadowCastReach(const QualityLevel& quality, DrawDetail detail);
 
 }  // namespace ks
