@@ -195,7 +195,7 @@ void GlRenderer::DrawLitGroups(const View& view) {
   // target (the post pass, the HUD's minimap) waits for every pixel of it. A scene handed over
   // in parts is filled while this thread works out the rest, instead of all of it after.
   constexpr long kHandOverTriangles = 8000;
-  trianglesHeld_ = 0;
+  long held = 0;  // triangles drawn since the last hand-over
   size_t offset = 0;
   GLuint current = 0;
   for (size_t i = 0; i < groupCount_; ++i) {
@@ -211,8 +211,11 @@ void GlRenderer::DrawLitGroups(const View& view) {
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(g.instances.size()));
     CountDraw(g, g.instances.size(), gpu.indexCount);
-    trianglesHeld_ += static_cast<long>(gpu.indexCount / 3) * static_cast<long>(g.instances.size());
-    HandOverEvery(kHandOverTriangles);
+    held += static_cast<long>(gpu.indexCount / 3) * static_cast<long>(g.instances.size());
+    if (held >= kHandOverTriangles) {
+      glFlush();
+      held = 0;
+    }
   }
 }
 

@@ -181,12 +181,6 @@ void GlRenderer::BindWindow(GLenum target) {
   glBindFramebuffer(target, 0);
 }
 
-void GlRenderer::HandOverEvery(long triangles) {
-  if (trianglesHeld_ < triangles) return;
-  glFlush();
-  trianglesHeld_ = 0;
-}
-
 void GlRenderer::DrawFrame() {
   Window* window = renderer_.window();
   if (!window) return;

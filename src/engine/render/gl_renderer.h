@@ -107,8 +107,6 @@ class GlRenderer {
   // shadow map and scene are in the rasterizer's hands, and its threads fill the last frame's
   // pixels while ours works them out.
   void BindWindow(GLenum target = GL_FRAMEBUFFER);
-  // In a long pass, hands what has been drawn so far to the rasterizer every so many triangles.
-  void HandOverEvery(long triangles);
 
   // Groups the renderers the view sees by mesh and material, each drawn with its far mesh past
   // its kind's lod distance from `eye` (LodDistance), if `farMeshes`.
@@ -143,7 +141,6 @@ class GlRenderer {
   std::unordered_set<const MeshRenderer*> baked_;
   uint64_t staticSignature_ = 0;
   uint32_t frameFeatures_ = 0;
-  long trianglesHeld_ = 0;  // drawn since the last hand-over
   std::vector<uint32_t> environmentSet_;  // variants given this camera's uniforms
 
   Renderer& renderer_;
