@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "packages/toast/toast.h"
 
 namespace ks {
 
@@ -60,6 +61,8 @@ DriveHud BuildDriveHud(Engine& engine) {
   hud::BuildTripDisplays(kit, canvas, hud);
   hud::BuildPanels(kit, canvas, hud);
   hud::BuildMinimap(kit, canvas, hud);
+  // Above the taxi's roof in the chase view, clear of the dashboard and the pedals.
+  hud.toast = &toast::Toast::Build(engine, canvas, 790.0f);
   hud::BuildScreens(kit, canvas, hud);
   hud::BuildOverlays(kit, canvas, hud);
   MakeModal(hud);

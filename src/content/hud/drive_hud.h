@@ -30,6 +30,9 @@ class Text;
 namespace minimap {
 class MinimapImage;
 }  // namespace minimap
+namespace toast {
+class Toast;
+}  // namespace toast
 namespace vehicle {
 class MobileButtons;
 class OnScreenPedal;
@@ -118,6 +121,9 @@ struct DriveHud {
   Ref<GameObject> minimapPanel, mapView;
   Ref<minimap::MinimapImage> minimapImage;
   Ref<Button> mapCloseButton;
+
+  // One short line above the taxi that goes by itself ("Back on the road"); under every screen
+  Ref<toast::Toast> toast;
 };
 
 DriveHud BuildDriveHud(Engine& engine);

@@ -129,6 +129,7 @@ TEST(DriveHud, MakesEveryHandle) {
       {"nextControlsButton", bool(h.nextControlsButton)},
       {"previousControlsButton", bool(h.previousControlsButton)},
       {"dashboard", bool(h.dashboard)},
+      {"toast", bool(h.toast)},
   };
   for (const auto& [name, made] : handles) EXPECT_TRUE(made) << name;
   EXPECT_EQ(h.DoubleRewardBtn.get(), h.doubleRewardButton.get());
