@@ -6,11 +6,9 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
-#include "engine/ui/text.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/pause_script.h"
 #include "game/drive/spawn_handler.h"
-#include "game/drive/timer_script.h"
 
 namespace ks {
 
@@ -22,53 +20,7 @@ void Bind(const Ref<Button>& button, std::function<void()> run) {
 
 }  // namespace
 
-void WireDriveHud(GamePlayScript& drive, TimerScript& timer, const DriveHud& hud) {
-  drive._canvas = hud._canvas;
-  drive.gpButtons = hud.gpButtons;
-  drive.rccButtons = hud.rccButtons;
-  drive.levelfailScreen = hud.levelfailScreen;
-  drive.levelcompleteScreen = hud.levelcompleteScreen;
-  drive.pauseScreen = hud.pauseScreen;
-  drive.objectiveScreen = hud.objectiveScreen;
-  drive.rateScreen = hud.rateScreen;
-  drive.Coins = hud.Coins;
-  drive.XP = hud.XP;
-  drive.redLightParent = hud.redLightParent;
-  drive.redlight = hud.redlight;
-  drive.redLightPanelty = hud.redLightPanelty;
-  drive.crashedPrefab = hud.crashedPrefab;
-  drive.SpeedPrefab = hud.SpeedPrefab;
-  drive.ClientPanel = hud.ClientPanel;
-  drive.FairObject = hud.FairObject;
-  drive.FairText = hud.FairText;
-  drive.FuelPanel = hud.FuelPanel;
-  drive.FullFuelPanel = hud.FullFuelPanel;
-  drive.DemagePanel = hud.DemagePanel;
-  drive.CarUptoDatePanel = hud.CarUptoDatePanel;
-  drive.StorePanel = hud.StorePanel;
-  drive.fuelPrice = hud.fuelPrice;
-  drive.repairPrice = hud.repairPrice;
-  drive.VipCarPanel = hud.VipCarPanel;
-  drive.parkingImg = hud.parkingImg;
-  drive.EmojiMode = hud.EmojiMode;
-  drive.SmilieImgGameplay = hud.SmilieImgGameplay;
-  drive.SmilyObj = hud.SmilyObj;
-  drive.smilies = hud.smilies;
-  drive.LevelCompleteCoinsText = hud.LevelCompleteCoinsText;
-  drive.DistanceTraveledText = hud.DistanceTraveledText;
-  drive.RideQualityText = hud.RideQualityText;
-  drive.XpText = hud.XpText;
-  drive.LevelCompleteTotalCoinsText = hud.LevelCompleteTotalCoinsText;
-  drive.SmilieImg = hud.SmilieImg;
-  drive.completeTourText = hud.completeTourText;
-  drive.DoubleRewardBtn = hud.DoubleRewardBtn;
-  drive.fuelNeedle = hud.fuelNeedle;
-  drive.DamageArrow = hud.DamageArrow;
-  drive.loading = hud.loading;
-  drive.LoadingatStart = hud.LoadingatStart;
-  timer.timeText = hud.timerText;
-  if (hud.pauseScript) hud.pauseScript->controlsType = hud.controlsType;
-
+void WireDriveHud(GamePlayScript& drive, const DriveHud& hud) {
   GamePlayScript* d = &drive;
   Bind(hud.pauseButton, [d] { d->Pause(); });
   Bind(hud.resumeButton, [d] { d->Resume(); });

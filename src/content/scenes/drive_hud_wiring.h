@@ -1,13 +1,11 @@
 #pragma once
-// Hands the drive's HUD to its controller: every screen, label and gauge into the controller's
-// fields and the timer's label, and every button bound to the operation it runs.
+// Binds every button of the drive's HUD to the operation it runs (the screens, labels and gauges
+// are the controller's own DriveScreens, handed over whole by the scene assembly).
 namespace ks {
 
-class Engine;
 class GamePlayScript;
-class TimerScript;
 struct DriveHud;
 
-void WireDriveHud(GamePlayScript& drive, TimerScript& timer, const DriveHud& hud);
+void WireDriveHud(GamePlayScript& drive, const DriveHud& hud);
 
 }  // namespace ks

@@ -69,7 +69,9 @@ void BuildDriveScene(Engine& engine) {
 
   const DriveHud hud = BuildDriveHud(engine);
   BuildDriveMap(engine, drive, hud);
-  WireDriveHud(drive, timer, hud);
+  static_cast<DriveScreens&>(drive) = hud;
+  timer.timeText = hud.timerText;
+  WireDriveHud(drive, hud);
   if (drive.Cam) WireDriveCamera(*drive.Cam, hud);
   root.AddComponent<DriveHudHandles>().hud = hud;
   levels.missionClockText = hud.missionClockText;

@@ -17,24 +17,20 @@
 #include "engine/core/run_static.h"
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
-#include "engine/ui/sprite.h"
+#include "game/drive/drive_screens.h"
 #include "game/progress/new_game_mode.h"
 
 namespace ks {
 
-class Button;
-class Canvas;
 class ClientRequirement;
 class GameObject;
-class Image;
 class LevelRun;
 class LineRenderer;
 class LoadNextScene;
 class NavMeshAgent;
-class Text;
 class TimerScript;
 
-class GamePlayScript : public Component {
+class GamePlayScript : public Component, public DriveScreens {
  public:
   // Class-wide trip state (one set per run; the trip fields are reset at each drive start).
   static inline RunStatic<GamePlayScript*> _instance{nullptr};
@@ -59,52 +55,25 @@ class GamePlayScript : public Component {
   static constexpr float kPopUpDelay = 0.5f;
   static constexpr float kPopUpLabelTime = 1.2f;
 
-  // Scene references, in declared order
+  // Scene references, in declared order; the screen elements are those of DriveScreens.
   Ref<GameObject> TrafficData;
   std::vector<Template> rimsPrefabs;  // by rim index (a record's currentRim), in the garage's order
   int RimNumber = 0;
   NewGameMode NewcurrentMode = NewGameMode::FreeMode;
-  Ref<GameObject> gpButtons, rccButtons;
-  Ref<GameObject> levelfailScreen, levelcompleteScreen, pauseScreen, objectiveScreen, rateScreen;
-  Ref<GameObject> Coins, XP;  // pop-ups; each has its label as child 1
   int SelectedMission = 1, UnlockedMission = 1, SelectedDrivingTest = 1, UnlockedDrivingTest = 1;
-  Ref<GameObject> redLightParent;
-  Template redlight, redLightPanelty, crashedPrefab, SpeedPrefab;  // notice markers
-  Ref<GameObject> ClientPanel;
-  Ref<GameObject> FairObject;
-  Ref<Text> FairText;
   std::vector<Ref<GameObject>> customersList;  // passengers waiting in the city
-
-  // Vehicle condition
   float CarDamageValue = 0.0f;
-  Ref<GameObject> FuelPanel, FullFuelPanel, DemagePanel, CarUptoDatePanel, StorePanel;
-  Ref<Text> fuelPrice, repairPrice;
-
-  Ref<GameObject> VipCarPanel;
-  Ref<Image> parkingImg;  // stop-to-board / stop-to-alight progress (its fill)
   Ref<GameObject> Cam;
   int Distance = 120;  // ActiveObject shows its detail within this distance of Cam
   Ref<GameObject> PickPoints, Signals;
   int crashedCount = 0;
-  Ref<Text> EmojiMode;
-  Ref<Image> SmilieImgGameplay;
-  Ref<GameObject> SmilyObj;
-  std::vector<Sprite> smilies;  // 0 happy, 1 scared, 2 sad, 3 angry
-  Ref<Text> LevelCompleteCoinsText, DistanceTraveledText, RideQualityText, XpText, LevelCompleteTotalCoinsText;
-  Ref<Image> SmilieImg;
-  Ref<Text> completeTourText;  // one of the passengers' thank-you lines on the result screen
-  Ref<Button> DoubleRewardBtn;
   int startTime = 0;
-  Ref<GameObject> fuelNeedle;
   float fuelNeedleRotation = 0.0f;
   Ref<NavMeshAgent> agent;  // passengers walking to the door copy its area mask
-  Ref<GameObject> loading, LoadingatStart;
-  Ref<Canvas> _canvas;
   Ref<LoadNextScene> nextscene;
   Ref<GameObject> rain;
   bool isRain = false;
   float DamageArrowRotation = 0.0f;
-  Ref<GameObject> DamageArrow;
   int customerPickCount = 0;
   std::map<std::string, int> param;  // analytics parameters of "LevelComp"
   float waitObj = 1.0f;              // the play-time account's one-second wait
