@@ -88,6 +88,15 @@ void LevelRun::RunMission(int level) {
     engine().log().Warning("LevelRun: mission " + std::to_string(level) + " has no level root");
     return;
   }
+  GameObject& root = *roots[level];
+  const std::vector<Transform*> customers = Poses(root, "Customer");
+  const std::vector<Transform*> reaches = Poses(root, "ReachPoint");
+  // A mission with no one to carry would be won by waiting: it is not started at all.
+  if (customers.empty() || reaches.empty()) {
+    engine().log().Warning("LevelRun: mission " + std::to_string(level) + " has no " +
+                           (customers.empty() ? "passengers" : "destinations") + "; it does not start");
+    return;
+  }
   spawner->SpawnMission(level);
   mission_ = level;
   test_ = 0;
@@ -98,9 +107,6 @@ void LevelRun::RunMission(int level) {
   taxi_ = spawner->taxi;
   SwitchOffSpawningVolume();
 
-  GameObject& root = *roots[level];
-  const std::vector<Transform*> customers = Poses(root, "Customer");
-  const std::vector<Transform*> reaches = Poses(root, "ReachPoint");
   if (customers.size() > reaches.size())
     engine().log().Warning("LevelRun: mission " + std::to_string(level) + " has more passengers than destinations; " +
                            std::to_string(customers.size() - reaches.size()) + " without one are left out");
@@ -139,6 +145,11 @@ void LevelRun::RunDrivingTest(int level) {
     engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no level root");
     return;
   }
+  const std::vector<Transform*> reaches = Poses(*roots[level], "ReachPoint");
+  if (reaches.empty()) {
+    engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no checkpoints; it does not start");
+    return;
+  }
   spawner->SpawnDrivingTest(level);
   test_ = level;
   mission_ = 0;
@@ -147,9 +158,6 @@ void LevelRun::RunDrivingTest(int level) {
   taxi_ = spawner->taxi;
   SwitchOffSpawningVolume();
 
-  const std::vector<Transform*> reaches = Poses(*roots[level], "ReachPoint");
-  if (reaches.empty())
-    engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no checkpoints");
   Have(ground.get(), "ground: every contact counts as a collision");
   Have(checkpointMarker.build != nullptr, "checkpointMarker: the checkpoints are not marked");
   {

@@ -218,6 +218,43 @@ TEST_F(LevelRunTest, AMissionWithoutItsHudLogsEachMissingPartOnceAndStillRuns) {
   EXPECT_EQ(run->delivered(), 1);
 }
 
+struct EmptyLevelCase {
+  const char* what;
+  int mode;
+  Layout layout;
+  const char* line;
+};
+
+void PrintTo(const EmptyLevelCase& c, std::ostream* os) { *os << c.what; }
+
+class EmptyLevelTest : public LevelRunTest, public ::testing::WithParamInterface<EmptyLevelCase> {};
+
+TEST_P(EmptyLevelTest, NeverStartsAndSaysWhyOnce) {
+  const EmptyLevelCase& c = GetParam();
+  Run(c.mode, 1, c.layout);
+  Seconds(1.0f);
+  EXPECT_EQ(run->mission() + run->drivingTest(), 0);
+  EXPECT_TRUE(timer->stop) << "no clock runs";
+  EXPECT_FALSE(run->missionClockText->gameObject().activeSelf());
+  const auto& roots = c.mode == LevelRun::kMissionMode ? spawner->missions : spawner->drivingTest;
+  EXPECT_FALSE(roots[1]->activeSelf()) << "not laid out";
+  int logged = 0;
+  for (const auto& entry : engine.log().entries()) logged += entry.text == c.line;
+  EXPECT_EQ(logged, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, EmptyLevelTest,
+    ::testing::Values(EmptyLevelCase{"MissionWithoutPassengers", LevelRun::kMissionMode,
+                                     Layout{Vec3(0.0f), {}, {Vec3(0.0f, 0.0f, 30.0f)}},
+                                     "LevelRun: mission 1 has no passengers; it does not start"},
+                      EmptyLevelCase{"MissionWithoutDestinations", LevelRun::kMissionMode,
+                                     Layout{Vec3(0.0f), {Vec3(-30.0f, 0.0f, 0.0f)}, {}},
+                                     "LevelRun: mission 1 has no destinations; it does not start"},
+                      EmptyLevelCase{"TestWithoutCheckpoints", LevelRun::kDrivingTestMode, Layout{Vec3(0.0f), {}, {}},
+                                     "LevelRun: driving test 1 has no checkpoints; it does not start"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(LevelRunTest, TheMissionClockRunningOutFailsTheMission) {
   Run(LevelRun::kMissionMode, 1, kMission);
   Seconds(159.9f);
