@@ -1,16 +1,18 @@
-// A navigation mesh cache file on arbitrary bytes: a mesh or nothing, never a crash. The content
-// hash the loader expects is taken from where the file keeps it, so inputs get past that check.
+// A navigation mesh cache file around arbitrary bytes: a mesh or nothing, never a crash. The
+// input is the file's payload (mesh parameters, then tiles); the target wraps it in a valid
+// header and checksum, so every input reaches the tile checks instead of stopping at the
+// checksum. The corpus holds payloads of real meshes.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <fstream>
 
 #include "engine/nav/nav_mesh.h"
 #include "fuzz_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  constexpr size_t kHashOffset = 8 + 4;  // after the magic and the format version
-  uint64_t hash = 0;
-  if (size >= kHashOffset + sizeof hash) std::memcpy(&hash, data + kHashOffset, sizeof hash);
-  ks::NavMesh::LoadCache(ks::fuzz::ScratchFile("navmesh.bin", data, size), hash);
+  constexpr uint64_t kHash = 0x6b657262736964ull;
+  const std::vector<unsigned char> bytes =
+      ks::NavMesh::CacheFileBytes(kHash, std::vector<unsigned char>(data, data + size));
+  ks::NavMesh::LoadCache(ks::fuzz::ScratchFile("navmesh.bin", bytes.data(), bytes.size()), kHash);
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "engine/files/data_paths.h"
 #include "engine/nav/nav_areas.h"
 #include "engine/nav/nav_detail.h"
+#include "engine/nav/nav_tile_check.h"
 
 namespace ks {
 namespace {
@@ -217,14 +219,25 @@ std::vector<unsigned char> BuildTile(rcContext& ctx, const Geometry& g, const Na
   return out;
 }
 
-// Adds a copy of the tile bytes to the mesh (Detour frees its copy with the mesh).
-bool AddTile(dtNavMesh& mesh, const unsigned char* bytes, size_t size) {
-  if (size < sizeof(dtMeshHeader)) return false;
-  auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
-  if (!data) return false;
+// Adds a checked copy of the tile bytes to the mesh (Detour frees its copy with the mesh).
+bool AddTile(dtNavMesh& mesh, const unsigned char* bytes, size_t size, std::string* why) {
+  if (size < sizeof(dtMeshHeader) || size > static_cast<size_t>(INT32_MAX)) {
+    *why = "a tile has an impossible size";
+    return false;
+  }
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(size), DT_ALLOC_PERM));
+  if (!data) {
+    *why = "out of memory";
+    return false;
+  }
   std::memcpy(data, bytes, size);
+  if (!NavTileIsSound(data, size, mesh.getParams()->maxPolys, why)) {
+    dtFree(data);
+    return false;
+  }
   if (dtStatusFailed(mesh.addTile(data, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
     dtFree(data);
+    *why = "Detour refused a tile";
     return false;
   }
   return true;
@@ -234,6 +247,24 @@ unsigned NextPow2(unsigned v) {
   unsigned p = 1;
   while (p < v) p <<= 1;
   return p;
+}
+
+int Log2(unsigned pow2) {
+  int bits = 0;
+  while ((1u << bits) < pow2) ++bits;
+  return bits;
+}
+
+// Mesh parameters Detour's init accepts without failing halfway: it cannot be freed then. The
+// tile and polygon bits must leave at least 10 of a reference's 32 for the salt.
+bool ParamsAreSound(const dtNavMeshParams& p) {
+  constexpr int kMaxTiles = 1 << 16;
+  if (p.maxTiles <= 0 || p.maxTiles > kMaxTiles || p.maxPolys <= 0 || p.maxPolys > kMaxTiles) return false;
+  if (Log2(NextPow2(static_cast<unsigned>(p.maxTiles))) + Log2(NextPow2(static_cast<unsigned>(p.maxPolys))) > 22)
+    return false;
+  for (float v : {p.orig[0], p.orig[1], p.orig[2]})
+    if (!std::isfinite(v)) return false;
+  return std::isfinite(p.tileWidth) && p.tileWidth > 0 && std::isfinite(p.tileHeight) && p.tileHeight > 0;
 }
 
 // Appends/reads plain values of the payload.
@@ -391,8 +422,8 @@ std::shared_ptr<NavMesh> NavMesh::Build(const NavMeshBuildInput& input, Log& log
     return nullptr;
   }
   for (const auto& t : tiles)
-    if (!AddTile(*mesh->impl_->mesh, t.data(), t.size())) {
-      log.Error("NavMesh: Detour refused a built tile");
+    if (std::string refused; !AddTile(*mesh->impl_->mesh, t.data(), t.size(), &refused)) {
+      log.Error("NavMesh: a built tile was refused: " + refused);
       return nullptr;
     }
   mesh->contentHash_ = input.ContentHash();
@@ -423,16 +454,21 @@ std::shared_ptr<NavMesh> NavMesh::BuildOrLoad(const NavMeshBuildInput& input, co
     loaded->loadedFromBaked_ = baked;
     return loaded;
   };
-  if (!file.empty() && std::filesystem::exists(file, ec)) {
-    if (std::shared_ptr<NavMesh> loaded = LoadCache(file, hash)) return adopt(std::move(loaded), false);
-    log.Warning("NavMesh: cache file unusable, rebuilding: " + file.filename().string());
+  if (!file.empty() && std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+    if (std::shared_ptr<NavMesh> loaded = LoadCache(file, hash, &why)) return adopt(std::move(loaded), false);
+    // Kept for a look, out of the way of the rebuilt file.
+    const std::filesystem::path aside = file.string() + ".bad";
+    std::filesystem::rename(file, aside, ec);
+    log.Warning("NavMesh: cache file " + file.filename().string() + " is unusable (" + why + "); " +
+                (ec ? "could not set it aside: " + ec.message() : "set it aside as " + aside.filename().string()) +
+                ", rebuilding");
   }
   // The meshes shipped with the game: only read, so a damaged one costs a build, never the file.
   if (!bakedDir.empty()) {
     const std::filesystem::path baked = CacheFile(bakedDir, hash);
     if (std::filesystem::exists(baked, ec)) {
-      if (std::shared_ptr<NavMesh> loaded = LoadCache(baked, hash)) return adopt(std::move(loaded), true);
-      log.Warning("NavMesh: shipped mesh unusable, building: " + baked.filename().string());
+      if (std::shared_ptr<NavMesh> loaded = LoadCache(baked, hash, &why)) return adopt(std::move(loaded), true);
+      log.Warning("NavMesh: shipped mesh " + baked.filename().string() + " is unusable (" + why + "), building");
     }
   }
   std::shared_ptr<NavMesh> built = Build(input, log);
@@ -451,12 +487,7 @@ std::shared_ptr<NavMesh> NavMesh::BuildOrLoad(const NavMeshBuildInput& input, co
     Put(payload, static_cast<uint32_t>(t->dataSize));
     payload.insert(payload.end(), t->data, t->data + t->dataSize);
   }
-  std::vector<unsigned char> bytes(kMagic, kMagic + sizeof kMagic);
-  Put(bytes, kFormatVersion);
-  Put(bytes, hash);
-  Put(bytes, static_cast<uint64_t>(payload.size()));
-  Put(bytes, Checksum(payload));
-  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  const std::vector<unsigned char> bytes = CacheFileBytes(hash, payload);
 
   if (std::string why; !EnsureDirectory(cacheDir, &why)) {
     log.Warning("NavMesh: no cache folder: " + why);
@@ -481,44 +512,65 @@ std::shared_ptr<NavMesh> NavMesh::BuildOrLoad(const NavMeshBuildInput& input, co
   return built;
 }
 
-std::shared_ptr<NavMesh> NavMesh::LoadCache(const std::filesystem::path& file, uint64_t hash) {
+std::vector<unsigned char> NavMesh::CacheFileBytes(uint64_t contentHash, const std::vector<unsigned char>& payload) {
+  std::vector<unsigned char> bytes(kMagic, kMagic + sizeof kMagic);
+  Put(bytes, kFormatVersion);
+  Put(bytes, contentHash);
+  Put(bytes, static_cast<uint64_t>(payload.size()));
+  Put(bytes, Checksum(payload));
+  bytes.insert(bytes.end(), payload.begin(), payload.end());
+  return bytes;
+}
+
+std::shared_ptr<NavMesh> NavMesh::LoadCache(const std::filesystem::path& file, uint64_t hash, std::string* why) {
+  std::string ignored;
+  if (!why) why = &ignored;
+  auto fail = [why](const char* reason) {
+    *why = reason;
+    return nullptr;
+  };
   std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return fail("not a regular file");
   const uintmax_t size = std::filesystem::file_size(file, ec);
   constexpr size_t kHeader = sizeof kMagic + sizeof(uint32_t) + 3 * sizeof(uint64_t);
-  if (ec || size < kHeader || size > kMaxCacheBytes) return nullptr;
+  if (ec || size < kHeader) return fail("too short");
+  if (size > kMaxCacheBytes) return fail("too large");
   std::vector<unsigned char> bytes(static_cast<size_t>(size));
   {
     std::ifstream in(file, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return nullptr;
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+      return fail("could not be read");
   }
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return nullptr;
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return fail("not a navigation mesh");
   Reader r{bytes.data() + sizeof kMagic, bytes.size() - sizeof kMagic};
   uint32_t version = 0;
   uint64_t fileHash = 0, payloadSize = 0, checksum = 0;
-  if (!r.Get(version) || !r.Get(fileHash) || !r.Get(payloadSize) || !r.Get(checksum)) return nullptr;
-  if (version != kFormatVersion || fileHash != hash || payloadSize != r.left) return nullptr;
+  if (!r.Get(version) || !r.Get(fileHash) || !r.Get(payloadSize) || !r.Get(checksum)) return fail("too short");
+  if (version != kFormatVersion) return fail("another format version");
+  if (fileHash != hash) return fail("made for other geometry");
+  if (payloadSize != r.left) return fail("cut short or overlong");
   {
     Fnv f;
     f.Bytes(r.p, r.left);
-    if (f.h != checksum) return nullptr;
+    if (f.h != checksum) return fail("checksum mismatch");
   }
   dtNavMeshParams params{};
   uint32_t tileCount = 0;
-  if (!r.Get(params) || !r.Get(tileCount)) return nullptr;
-  if (params.maxTiles <= 0 || static_cast<uint32_t>(params.maxTiles) < tileCount || params.maxPolys <= 0)
-    return nullptr;
+  if (!r.Get(params) || !r.Get(tileCount)) return fail("too short");
+  if (!ParamsAreSound(params) || static_cast<uint32_t>(params.maxTiles) < tileCount)
+    return fail("mesh limits out of range");
   std::shared_ptr<NavMesh> mesh(new NavMesh());
   Impl& impl = *mesh->impl_;
   impl.mesh = dtAllocNavMesh();
-  if (!impl.mesh || dtStatusFailed(impl.mesh->init(&params))) return nullptr;
+  if (!impl.mesh || dtStatusFailed(impl.mesh->init(&params))) return fail("mesh limits refused");
   for (uint32_t i = 0; i < tileCount; ++i) {
     uint32_t tileSize = 0;
-    if (!r.Get(tileSize) || tileSize > r.left) return nullptr;
-    if (!AddTile(*impl.mesh, r.p, tileSize)) return nullptr;
+    if (!r.Get(tileSize) || tileSize > r.left) return fail("a tile is cut short");
+    if (!AddTile(*impl.mesh, r.p, tileSize, why)) return nullptr;
     r.p += tileSize;
     r.left -= tileSize;
   }
-  if (r.left != 0) return nullptr;
+  if (r.left != 0) return fail("bytes after the last tile");
   return mesh;
 }
 

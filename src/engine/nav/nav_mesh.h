@@ -8,7 +8,8 @@
 // Cache file (little-endian): "KSNAVMSH", format version u32, content hash u64, payload size u64,
 // FNV-1a 64 of the payload, then the payload: the Detour mesh parameters (origin, tile size,
 // tile and polygon limits) and each tile's bytes with its size. A file that is short, too large,
-// of another version or hash, or whose checksum does not match is ignored and rebuilt.
+// of another version or hash, whose checksum does not match or whose tiles do not add up is set
+// aside as "<file>.bad" and rebuilt.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,13 +66,17 @@ class NavMesh {
   // Loads the cached mesh for this input's content hash from `cacheDir`, else the one baked into
   // `bakedDir` (the meshes shipped with the game, never written), else builds it and writes the
   // cache (to a temporary file renamed into place). An empty `cacheDir` only builds; an unusable
-  // cached or baked file is logged and passed over.
+  // cached file is logged and set aside (".bad"), an unusable baked one logged and passed over.
   static std::shared_ptr<NavMesh> BuildOrLoad(const NavMeshBuildInput& input, const std::filesystem::path& cacheDir,
                                               Log& log, const std::filesystem::path& bakedDir = {});
   // The cache file BuildOrLoad uses for a content hash.
   static std::filesystem::path CacheFile(const std::filesystem::path& cacheDir, uint64_t contentHash);
-  // Reads one cache file made for `contentHash`; nullptr for a missing, damaged or other mesh's file.
-  static std::shared_ptr<NavMesh> LoadCache(const std::filesystem::path& file, uint64_t contentHash);
+  // Reads one cache file made for `contentHash`; nullptr for a missing, damaged or other mesh's
+  // file, with the reason in `why`. Every tile is checked before Detour sees it.
+  static std::shared_ptr<NavMesh> LoadCache(const std::filesystem::path& file, uint64_t contentHash,
+                                            std::string* why = nullptr);
+  // A cache file's bytes: the header with its checksum, then `payload` (parameters and tiles).
+  static std::vector<unsigned char> CacheFileBytes(uint64_t contentHash, const std::vector<unsigned char>& payload);
 
   uint64_t contentHash() const { return contentHash_; }
   // Read from a file instead of built: the cache or, with loadedFromBaked too, the baked folder.

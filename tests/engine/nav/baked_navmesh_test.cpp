@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 
+#include "crafted_cache.h"
 #include "engine/core/log.h"
 #include "engine/nav/nav_areas.h"
 #include "engine/nav/nav_mesh.h"
@@ -103,6 +104,7 @@ TEST_F(BakedNavMeshTest, DamagedBakedMeshIsLoggedOnceAndBuiltInstead) {
   struct Damage {
     const char* what;
     std::function<std::string()> bytes;
+    const char* reason;
   };
   const Damage damages[] = {
       {"flipped byte",
@@ -110,18 +112,28 @@ TEST_F(BakedNavMeshTest, DamagedBakedMeshIsLoggedOnceAndBuiltInstead) {
          std::string b = bakedBytes;
          b[b.size() / 2] = static_cast<char>(b[b.size() / 2] ^ 0x5a);
          return b;
-       }},
-      {"cut short", [&] { return bakedBytes.substr(0, bakedBytes.size() / 3); }},
-      {"empty", [] { return std::string(); }},
+       },
+       "checksum mismatch"},
+      {"cut short", [&] { return bakedBytes.substr(0, bakedBytes.size() / 3); }, "cut short or overlong"},
+      {"empty", [] { return std::string(); }, "too short"},
+      {"a tile's links past its end",
+       [&] {
+         return Recrafted(bakedBytes, input.ContentHash(), [](std::vector<unsigned char>& payload) {
+           PutInFirstTile(payload, offsetof(dtMeshHeader, maxLinkCount), 1000000);
+         });
+       },
+       "a tile's counts do not add up to its size"},
       {"another mesh's file",
        [&] {
          TempDir elsewhere;
          NavMesh::BuildOrLoad(other, elsewhere.path(), log);
          return ReadAll(NavMesh::CacheFile(elsewhere.path(), other.ContentHash()));
-       }},
+       },
+       "made for other geometry"},
   };
-  const std::string warning = "NavMesh: shipped mesh unusable, building: " + bakedFile.filename().string();
   for (const Damage& d : damages) {
+    const std::string warning =
+        "NavMesh: shipped mesh " + bakedFile.filename().string() + " is unusable (" + d.reason + "), building";
     std::filesystem::remove_all(cacheDir);
     const std::string damaged = d.bytes();
     WriteAll(bakedFile, damaged);

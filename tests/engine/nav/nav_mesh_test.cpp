@@ -201,6 +201,7 @@ TEST(NavMeshCache, SecondBuildLoadsTheSameMeshAndDamageRebuilds) {
   struct Damage {
     const char* what;
     std::function<void()> apply;
+    const char* reason;
   };
   const Damage damages[] = {
       {"flipped byte",
@@ -212,8 +213,9 @@ TEST(NavMeshCache, SecondBuildLoadsTheSameMeshAndDamageRebuilds) {
          f.seekp(static_cast<std::streamoff>(size / 2));
          ch = static_cast<char>(ch ^ 0x5a);
          f.write(&ch, 1);
-       }},
-      {"cut short", [&] { std::filesystem::resize_file(file, size / 3); }},
+       },
+       "checksum mismatch"},
+      {"cut short", [&] { std::filesystem::resize_file(file, size / 3); }, "cut short or overlong"},
       {"another mesh's file",
        [&] {
          NavMeshBuildInput other = in;
@@ -222,7 +224,8 @@ TEST(NavMeshCache, SecondBuildLoadsTheSameMeshAndDamageRebuilds) {
          NavMesh::BuildOrLoad(other, dir.path(), log);
          std::filesystem::copy_file(NavMesh::CacheFile(dir.path(), other.ContentHash()), file,
                                     std::filesystem::copy_options::overwrite_existing);
-       }},
+       },
+       "made for other geometry"},
   };
   for (const Damage& d : damages) {
     d.apply();
@@ -230,7 +233,11 @@ TEST(NavMeshCache, SecondBuildLoadsTheSameMeshAndDamageRebuilds) {
     auto rebuilt = NavMesh::BuildOrLoad(in, dir.path(), log);
     ASSERT_NE(rebuilt, nullptr) << d.what;
     EXPECT_FALSE(rebuilt->loadedFromCache()) << d.what;
-    EXPECT_EQ(log.Count("NavMesh: cache file unusable, rebuilding: " + file.filename().string()), 1) << d.what;
+    const std::string name = file.filename().string();
+    EXPECT_EQ(log.Count("NavMesh: cache file " + name + " is unusable (" + d.reason + "); set it aside as " + name +
+                        ".bad, rebuilding"),
+              1)
+        << d.what;
     nav.SetMesh(rebuilt);
     EXPECT_EQ(Corners(nav, a, b, 1), walk) << d.what;
     // The rewritten file is good again.
