@@ -8,6 +8,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/files/shipped_data.h"
 #include "engine/nav/nav_detail.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
@@ -87,10 +88,8 @@ struct Navigation::Detail {
 };
 
 std::filesystem::path ShippedNavMeshDir() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return exe.parent_path() / "data" / "navmesh";
+  const std::filesystem::path shipped = ShippedDataDir();
+  return shipped.empty() ? shipped : shipped / "navmesh";
 }
 
 Navigation::Navigation(Engine& engine)

@@ -125,8 +125,8 @@ class Navigation : public Service {
   int64_t ticks_ = 0;
 };
 
-// The folder the build bakes the shipped town's meshes into: "data/navmesh" next to the running
-// program. Empty when the program's own path cannot be read.
+// The folder the build bakes the shipped town's meshes into: "navmesh" in the shipped data
+// (ShippedDataDir). Empty when the program's own path cannot be read.
 std::filesystem::path ShippedNavMeshDir();
 
 // Installs the navigation service on an engine (once; returns the installed one if already
