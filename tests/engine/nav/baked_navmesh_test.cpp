@@ -8,6 +8,7 @@
 
 #include "crafted_cache.h"
 #include "engine/core/log.h"
+#include "engine/files/shipped_data.h"
 #include "engine/nav/nav_areas.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/navigation.h"
@@ -160,9 +161,7 @@ TEST_F(BakedNavMeshTest, ServiceLooksNextToTheProgramUnlessTold) {
   EXPECT_EQ(nav.bakedDir(), ShippedNavMeshDir());
   ASSERT_FALSE(ShippedNavMeshDir().empty());
   EXPECT_EQ(ShippedNavMeshDir().filename(), "navmesh");
-  EXPECT_EQ(ShippedNavMeshDir().parent_path().filename(), "data");
-  EXPECT_TRUE(std::filesystem::equivalent(ShippedNavMeshDir().parent_path().parent_path(),
-                                          std::filesystem::read_symlink("/proc/self/exe").parent_path()));
+  EXPECT_EQ(ShippedNavMeshDir().parent_path(), ShippedDataDirFor(std::filesystem::read_symlink("/proc/self/exe")));
 
   nav.SetBakedDir(bakedDir);
   ASSERT_TRUE(nav.BuildOrLoad(input));
