@@ -6,6 +6,7 @@
 #include "content/city_scene/city_map_layer.h"
 #include "content/city_scene/city_markers.h"
 #include "content/city_scene/city_scene.h"
+#include "content/city_scene/city_scenery.h"
 #include "content/city_scene/city_volume.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/render/rain_effect.h"
@@ -58,6 +59,9 @@ CityRoots& PublishCityRoots(const CityLayout& city, CityScene& scene, const City
   roots.TrafficData = input.trafficData;
   roots.Signals = input.signals;
   roots.environment = input.environment;
+  roots.landMin = city.min - Vec2(kCityMargin);
+  roots.landMax = city.max + Vec2(kCityMargin);
+  roots.floorHeight = city.rivers.empty() ? 0.0f : city.rivers.front().bedDepth;
   if (scene.rain) roots.rain = &scene.rain->gameObject();
   if (scene.groundCollider) roots.ground = &scene.groundCollider->gameObject();
 

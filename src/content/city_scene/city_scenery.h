@@ -13,6 +13,10 @@ struct LampBulbs {
   std::vector<Vec3> points;
 };
 
+// The land reaches this far past the town on every side and ends there in a hedge that stops
+// cars (fields drawn beyond it are only scenery).
+inline constexpr float kCityMargin = 50.0f;
+
 void AddGround(const CityLayout& city, CityBatches& batches, ColliderSoup& collider);
 void AddRoads(const CityLayout& city, CityBatches& batches, ColliderSoup& collider);
 void AddPavementsAndYards(const CityLayout& city, CityBatches& batches, ColliderSoup& collider);

@@ -163,11 +163,41 @@ bool OnDeck(const CityLayout& city, Vec2 p, float margin) {
   return false;
 }
 
+// The hedge along the land's edge: a dark green bank to see, and behind it a wall tall and deep
+// enough that no car drives, jumps or falls out of the town (it reaches below the river bed too).
+void AddBoundary(const CityLayout& city, Vec2 lo, Vec2 hi, CityBatches& batches, ColliderSoup& collider) {
+  const Vec4 hedge{0.20f, 0.36f, 0.18f, 1.0f};
+  const River* river = city.rivers.empty() ? nullptr : &city.rivers.front();
+  const float keep = river ? river->width * 0.5f : 0.0f;
+  const Vec2 corners[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  const Vec2 middle = (lo + hi) * 0.5f;
+  constexpr float kPiece = 8.0f, kThick = 0.8f, kTall = 1.4f;
+  for (int e = 0; e < 4; ++e) {
+    const Vec2 a = corners[e], b = corners[(e + 1) % 4];
+    collider.Quad(AtHeight(a, -8.0f), AtHeight(b, -8.0f), AtHeight(b, 6.0f), AtHeight(a, 6.0f));
+    const Vec2 along = glm::normalize(b - a);
+    const Vec2 in = glm::dot(middle - a, RightOf(along)) > 0.0f ? RightOf(along) : -RightOf(along);
+    const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / kPiece)));
+    for (int i = 0; i < pieces; ++i) {
+      const Vec2 p = a + (b - a) * (static_cast<float>(i) / pieces), q = a + (b - a) * (static_cast<float>(i + 1) / pieces);
+      const Vec2 mid = (p + q) * 0.5f;
+      if (river && NearestOn(river->centre, mid).distance < keep + kPiece) continue;
+      const Vec2 p2 = p + in * kThick, q2 = q + in * kThick;
+      const Vec4 c = Vary(hedge, mid, 0.12f);
+      Wall(batches, CityMaterial::Solid, p2, q2, kLandY, kTall, in, c, nullptr);
+      Wall(batches, CityMaterial::Solid, p, q, kLandY, kTall, -in, c, nullptr);
+      batches.Quad(CityMaterial::Solid, AtHeight(p, kTall), AtHeight(q, kTall), AtHeight(q2, kTall), AtHeight(p2, kTall),
+                   kUp, c * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
+    }
+  }
+}
+
 }  // namespace
 
 void AddGround(const CityLayout& city, CityBatches& batches, ColliderSoup& collider) {
-  constexpr float kMargin = 50.0f, kFar = 600.0f, kFarTile = 200.0f;
-  const Vec2 lo = city.min - Vec2(kMargin), hi = city.max + Vec2(kMargin);
+  constexpr float kFar = 600.0f, kFarTile = 200.0f;
+  const Vec2 lo = city.min - Vec2(kCityMargin), hi = city.max + Vec2(kCityMargin);
+  AddBoundary(city, lo, hi, batches, collider);
   const float keep = city.rivers.empty() ? 0.0f : city.rivers.front().width * 0.5f;
   {
     const CityLodScope near(batches, CityLod::NearOnly);
@@ -323,6 +353,9 @@ void AddRiver(const CityLayout& city, CityBatches& batches, ColliderSoup& collid
         const Mat4 post =
             glm::translate(Mat4(1.0f), a + Vec3(0.0f, 0.5f, 0.0f)) * glm::scale(Mat4(1.0f), Vec3(0.08f, 1.0f, 0.08f));
         batches.Mesh(CityMaterial::Solid, *box, post, kIron);
+        // The railing holds cars as the parapets do: a taxi braking on the promenade stays on it.
+        collider.Quad(AtHeight(Flat(a), a.y), AtHeight(Flat(b), b.y), AtHeight(Flat(b), b.y + 1.1f),
+                      AtHeight(Flat(a), a.y + 1.1f));
       }
   }
 }

@@ -18,6 +18,7 @@
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_run.h"
 #include "game/drive/spawn_handler.h"
+#include "game/drive/taxi_recovery.h"
 #include "game/drive/timer_script.h"
 
 namespace ks {
@@ -81,6 +82,7 @@ void BuildDriveScene(Engine& engine) {
   rig.mobileButtons = hud.mobileButtons;
   rig.dashboard = hud.dashboard;
   rig.pauseScreen = hud.pauseScreen;
+  root.AddComponent<TaxiRecovery>().toast = hud.toast;
 }
 
 }  // namespace ks

@@ -93,6 +93,7 @@ std::vector<Control> DefaultControls() {
   c.push_back(Button("Handbrake", {B::Of(Key::LeftShift), B::Of(Key::RightShift), B::Of(PadButton::LeftShoulder)}));
   c.push_back(Button("Horn", {B::Of(Key::H), B::Of(PadButton::Y)}));
   c.push_back(Button("Camera", {B::Of(Key::C), B::Of(PadButton::RightShoulder)}));
+  c.push_back(Button("Rescue", {B::Of(Key::R), B::Of(PadButton::DPadUp)}));
   c.push_back(Button("Pause", {B::Of(Key::Escape), B::Of(Key::P), B::Of(PadButton::Start)}));
   c.push_back(Button("Submit", {B::Of(Key::Return), B::Of(Key::KeypadEnter), B::Of(PadButton::A)}));
   c.push_back(Button("Cancel", {B::Of(Key::Escape), B::Of(PadButton::B)}));

@@ -4,6 +4,7 @@
 // without them.
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 
@@ -24,6 +25,11 @@ class CityRoots : public Component {
   Ref<GameObject> rain;                          // the rain effect object
   Ref<GameObject> environment;                   // the city's environment root
   Ref<GameObject> ground;  // the one collider of roads, kerbs and pavements (driving on it is no crash)
+  // The land inside the town's boundary (x, z) and the lowest floor a car can stand on (the
+  // river bed): a car outside the one or below the other has left the town.
+  Vec2 landMin{0.0f}, landMax{0.0f};
+  float floorHeight = 0.0f;
+  bool hasLand() const { return landMax.x > landMin.x && landMax.y > landMin.y; }
 
   // The one in the loaded scenes, or null (logged once by the caller).
   static CityRoots* Find(class Engine& engine);

@@ -30,6 +30,15 @@ void Toast::Show(const std::string& text) {
   if (lines_.size() == 1) Present();
 }
 
+void Toast::ShowNow(const std::string& text) {
+  if (text.empty()) return;
+  if (!lines_.empty()) lines_.pop_front();
+  if (auto same = std::find(lines_.begin(), lines_.end(), text); same != lines_.end()) lines_.erase(same);
+  lines_.push_front(text);
+  while (lines_.size() > kMaxLines) lines_.pop_back();
+  Present();
+}
+
 void Toast::Clear() {
   lines_.clear();
   age_ = 0.0f;

@@ -36,6 +36,9 @@ class Toast : public Component {
   // Queues a line. One equal to a line shown or waiting is not repeated; with the queue full the
   // oldest waiting line gives way, so the newest news is never lost.
   void Show(const std::string& text);
+  // Shows a line at once in place of the one showing (which it makes out of date: "Stuck? Press
+  // R" once R was pressed); those waiting keep their turn after it.
+  void ShowNow(const std::string& text);
   // Takes the line off at once and forgets those waiting (a scene about to change).
   void Clear();
 

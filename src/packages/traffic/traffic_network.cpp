@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <limits>
 
 namespace ks {
 
@@ -133,6 +134,41 @@ std::string TrafficNetwork::Check() const {
       }
   }
   return {};
+}
+
+TrafficSpot TrafficNetwork::NearestLaneSpot(Vec3 p, Vec3 towards, float endClearance) const {
+  constexpr float kSameStreet = 6.0f;  // lanes of one street lie within this of each other
+  std::vector<TrafficSpot> spots;
+  spots.reserve(lanes.size());
+  float nearest = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < lanes.size(); ++i) {
+    const TrafficPath& path = lanes[i].path;
+    if (path.points().size() < 2) continue;
+    TrafficSpot spot;
+    spot.lane = static_cast<int>(i);
+    const float clear = std::min(endClearance, path.length() * 0.5f);
+    spot.along = std::clamp(path.Project(p), clear, path.length() - clear);
+    spot.position = path.PointAt(spot.along);
+    spot.direction = path.DirectionAt(spot.along);
+    spot.distance = glm::length(Vec2(spot.position.x - p.x, spot.position.z - p.z));
+    nearest = std::min(nearest, spot.distance);
+    spots.push_back(spot);
+  }
+  TrafficSpot best;
+  float bestScore = -std::numeric_limits<float>::max();
+  for (const TrafficSpot& spot : spots) {
+    if (spot.distance > nearest + kSameStreet) continue;
+    Vec3 to = towards - spot.position;
+    to.y = 0.0f;
+    const float heading = glm::length(to) > 1e-3f ? glm::dot(spot.direction, glm::normalize(to)) : 0.0f;
+    // Nearness first, heading to break the tie between the sides of a street.
+    const float score = heading * kSameStreet - spot.distance;
+    if (score > bestScore) {
+      bestScore = score;
+      best = spot;
+    }
+  }
+  return best;
 }
 
 const TrafficPath& TrafficNetwork::PathOf(int segment) const {

@@ -71,6 +71,15 @@ struct TrafficJunction {
   std::vector<std::vector<int>> groups;  // incoming lanes of each approach group, in cycle order
 };
 
+// A place on a lane: where a car set down there stands and which way it faces.
+struct TrafficSpot {
+  int lane = -1;  // −1: the network has no lanes
+  float along = 0.0f;
+  Vec3 position{0.0f};
+  Vec3 direction{0.0f, 0.0f, 1.0f};
+  float distance = 0.0f;  // flat metres from the point asked about
+};
+
 struct TrafficNetwork {
   std::vector<TrafficLane> lanes;
   std::vector<TrafficLink> links;
@@ -91,6 +100,12 @@ struct TrafficNetwork {
   const TrafficPath& PathOf(int segment) const;
   const std::vector<TrafficYield>& YieldsOf(int segment) const;
   int LinkSegment(int link) const { return static_cast<int>(lanes.size()) + link; }
+
+  // The lane point nearest to `p` (flat distance), kept `endClearance` metres from the lane's
+  // ends where the lane is long enough, so a car put there is not left in a junction. Of lanes
+  // about as near as the nearest (the two sides of one street), the one heading most towards
+  // `towards` wins.
+  TrafficSpot NearestLaneSpot(Vec3 p, Vec3 towards, float endClearance = 4.0f) const;
 };
 
 }  // namespace ks

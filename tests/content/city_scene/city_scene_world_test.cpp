@@ -8,6 +8,7 @@
 #include <map>
 
 #include "city_scene_fixture.h"
+#include "content/city_scene/city_scenery.h"
 #include "content/city_scene/city_volume.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -113,6 +114,40 @@ TEST_F(CitySceneWorld, GroundColliderLiesUnderEveryLaneAndPavement) {
     ASSERT_TRUE(hit) << p.what << " at " << p.point.x << ", " << p.point.z;
     EXPECT_EQ(hit->collider, scene().groundCollider) << p.what << " at " << p.point.x << ", " << p.point.z;
     EXPECT_NEAR(hit->point.y, p.point.y, 0.03f) << p.what << " at " << p.point.x << ", " << p.point.z;
+  }
+}
+
+// A car meets a wall at bumper height across every riverside railing and all round the land.
+TEST_F(CitySceneWorld, RailingsAndTheBoundaryStopCars) {
+  const MeshCollider* ground = scene().groundCollider;
+  int railings = 0;
+  for (const River& river : city().rivers)
+    for (const auto& line : river.railings)
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const Vec3 a = line[i], b = line[i + 1];
+        const Vec2 d = Vec2(b.x - a.x, b.z - a.z);
+        if (glm::length(d) < 0.5f) continue;
+        const Vec2 n = glm::normalize(Vec2(d.y, -d.x));
+        const Vec3 mid = (a + b) * 0.5f + Vec3(0.0f, 0.6f, 0.0f), across(n.x, 0.0f, n.y);
+        const auto hit = physics().Raycast(mid - across * 1.5f, across, 3.0f);
+        ASSERT_TRUE(hit) << "railing segment " << i;
+        EXPECT_EQ(hit->collider, ground);
+        EXPECT_NEAR(hit->distance, 1.5f, 0.05f);
+        ++railings;
+      }
+  EXPECT_GT(railings, 10);
+  const Vec2 lo = city().min - Vec2(kCityMargin), hi = city().max + Vec2(kCityMargin), mid = (lo + hi) * 0.5f;
+  const struct {
+    Vec3 from, direction;
+  } edges[] = {{{mid.x, 0.5f, lo.y + 2.0f}, {0, 0, -1}},
+               {{mid.x, 0.5f, hi.y - 2.0f}, {0, 0, 1}},
+               {{lo.x + 2.0f, 0.5f, mid.y}, {-1, 0, 0}},
+               {{hi.x - 2.0f, 0.5f, mid.y}, {1, 0, 0}}};
+  for (const auto& e : edges) {
+    const auto hit = physics().Raycast(e.from, e.direction, 10.0f);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, ground);
+    EXPECT_NEAR(hit->distance, 2.0f, 0.05f);
   }
 }
 

@@ -97,6 +97,19 @@ TEST_F(ToastTest, EachWaitingLineGetsItsOwnTwoSecondsAndLogLine) {
   EXPECT_TRUE(engine.log().Contains("Toast: View: top-down"));
 }
 
+TEST_F(ToastTest, ALineShownAtOnceReplacesTheOneShowingAndTheRestWait) {
+  toast->Show("Stuck? Press R");
+  toast->Show("Next");
+  Run(1.0f);
+  toast->ShowNow("Back on the road");
+  EXPECT_EQ(toast->current(), "Back on the road");
+  EXPECT_TRUE(engine.log().Contains("Toast: Back on the road"));
+  EXPECT_FLOAT_EQ(toast->alpha(), 1.0f);
+  Run(1.5f);
+  EXPECT_EQ(toast->current(), "Back on the road") << "it gets its own 2 s";
+  EXPECT_EQ(Watch(), (std::vector<std::string>{"Back on the road", "Next"}));
+}
+
 TEST_F(ToastTest, RunsOnRealTimeSoAPausedGameStillSeesItGo) {
   engine.time().timeScale = 0.0f;
   toast->Show("Paused");
