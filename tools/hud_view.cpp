@@ -92,7 +92,6 @@ std::vector<View> Views(Engine& engine) {
          h.parkingImg->gameObject().SetActive(true);
          h.parkingImg->fillAmount = 0.6f;
          engine.Instantiate(h.crashedPrefab, Vec3(0.0f), Quat(1, 0, 0, 0), h.redLightParent.get());
-         h.missionClockText->gameObject().SetActive(true);
          h.deliveredNotice->SetActive(true);
          h.deliveredText->text = "Delivered 2 of 5";
        }},

@@ -67,7 +67,7 @@ TEST_F(MissionOne, PassedWithinItsTimeLimitRaisesUnlockedMissionToTwo) {
   const TimerScript& timer = *drive->gameObject().GetComponent<TimerScript>();
   EXPECT_FALSE(timer.stop);
   EXPECT_NEAR(timer.timeVal, kMission1Limit, 0.1f);
-  EXPECT_FLOAT_EQ(run->missionTimeLeft(), kMission1Limit);
+  EXPECT_FLOAT_EQ(run->missionTimeLeft(), timer.timeVal) << "the level timer is the mission's one clock";
   EXPECT_EQ(town.prefs().GetInt(keys::UnlockedMission, 1), 1);
   const SpawnHandler& spawner = *SpawnHandler::instance.get();
   EXPECT_TRUE(spawner.missions[1]->activeSelf());

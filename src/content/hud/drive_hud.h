@@ -52,7 +52,6 @@ struct DriveHud : DriveScreens {
 
   // Clocks and the mission's notice
   Ref<Text> timerText;  // its parent object is the timer display
-  Ref<Text> missionClockText;
   Ref<GameObject> deliveredNotice;
   Ref<Text> deliveredText;
 

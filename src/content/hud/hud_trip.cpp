@@ -76,18 +76,7 @@ void BuildTripDisplays(Kit& kit, GameObject& canvas, DriveHud& hud) {
                                TextAnchor::MiddleLeft);
   timer.SetActive(false);
 
-  // The mission clock's pill and text share one object, so showing the text shows both.
-  GameObject& clock = kit.Box(canvas, "MissionClock", {{0.5f, 1}, {0, -136}, {380, 54}, {0.5f, 1}});
-  kit.Paint(clock, kit.Rounded(27), kGlass).raycastTarget = false;
-  Text& clockText = clock.AddComponent<Text>();
-  clockText.text = "Mission 0 : 00";
-  clockText.fontSize = 34;
-  clockText.color = kAmber;
-  clockText.alignment = TextAnchor::MiddleCenter;
-  clock.SetActive(false);
-  hud.missionClockText = &clockText;
-
-  GameObject& delivered = kit.Box(canvas, "DeliveredNotice", {{0.5f, 1}, {0, -202}, {560, 76}, {0.5f, 1}});
+  GameObject& delivered = kit.Box(canvas, "DeliveredNotice", {{0.5f, 1}, {0, -146}, {560, 76}, {0.5f, 1}});
   kit.Paint(delivered, kit.Rounded(38), {kGreen.r, kGreen.g, kGreen.b, 0.94f}).raycastTarget = false;
   hud.deliveredText = &kit.Label(delivered, "Text", "Delivered 0 of 0", 40, kWhite);
   delivered.SetActive(false);

@@ -173,7 +173,6 @@ GameObject& BuildDriveMap(Engine& engine, GamePlayScript& drive, const DriveHud&
   toggle.fadedWhileOpen.push_back(Group(hud.timerText && hud.timerText->transform().parent()
                                             ? &hud.timerText->transform().parent()->gameObject()
                                             : nullptr));
-  toggle.fadedWhileOpen.push_back(Group(hud.missionClockText ? &hud.missionClockText->gameObject() : nullptr));
   MapPositions* taps = nullptr;
   if (hud.mapView) {
     taps = &hud.mapView->AddComponent<MapPositions>();

@@ -75,7 +75,6 @@ void BuildDriveScene(Engine& engine) {
   WireDriveHud(drive, hud);
   if (drive.Cam) WireDriveCamera(*drive.Cam, hud);
   root.AddComponent<DriveHudHandles>().hud = hud;
-  levels.missionClockText = hud.missionClockText;
   levels.deliveredNotice = hud.deliveredNotice;
   levels.deliveredText = hud.deliveredText;
   rig.controls = hud.controlsType;

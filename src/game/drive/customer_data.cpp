@@ -21,6 +21,9 @@ namespace {
 
 // Poses closer than these count as reached, so every stepping branch ends.
 constexpr float kSamePosition = 1e-5f;
+// A pose set in world space and read back through the seat's parents comes back a hair off, by
+// more than kSamePosition once the taxi stands far from the origin and still.
+constexpr float kStepOutWithin = 1e-3f;
 constexpr float kSameRotationDot = 1.0f - 1e-6f;
 
 bool SameRotation(const Quat& a, const Quat& b) { return std::abs(glm::dot(a, b)) >= kSameRotationDot; }
@@ -110,7 +113,7 @@ void CustomerData::Update() {
     self.SetPosition(MoveTowards(self.position(), exit.position(), testspeed * dt));
     self.SetRotation(RotateTowards(self.rotation(), exit.rotation(), kExitTurnSpeed * dt));
     self.SetLocalScale(MoveTowards(self.localScale(), Vec3(1.0f), kExitScaleSpeed * dt));
-    if (glm::length(self.position() - exit.position()) < kSamePosition) StepOut();
+    if (glm::length(self.position() - exit.position()) < kStepOutWithin) StepOut();
   }
 }
 
@@ -128,7 +131,9 @@ void CustomerData::Seat() {
 
 void CustomerData::StepOut() {
   transform().SetParent(nullptr, true);
-  if (Rigidbody* taxiBody = SpawnHandler::_rigidbody.get().get()) taxiBody->SetKinematic(false);
+  const GamePlayScript* drive = GamePlayScript::_instance;
+  if (Rigidbody* taxiBody = SpawnHandler::_rigidbody.get().get(); taxiBody && !(drive && drive->resultScreenUp()))
+    taxiBody->SetKinematic(false);
   Rigidbody* body = rb ? rb.get() : gameObject().GetComponent<Rigidbody>();
   if (body) {
     body->useGravity = true;

@@ -53,6 +53,11 @@ void Show(const Ref<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
+// A mission or a driving test chosen in the menus, not a career or free drive.
+bool LevelDrive() {
+  return GameConstants::currentMode == LevelRun::kMissionMode || GameConstants::currentMode == LevelRun::kDrivingTestMode;
+}
+
 void SetKinematic(const Ref<Rigidbody>& body, bool kinematic) {
   if (body) body->SetKinematic(kinematic);
 }
@@ -181,7 +186,7 @@ void GamePlayScript::ActiveBanner() { AdMob_GP::ActiveBanner(); }
 void GamePlayScript::HideAssets() { Show(LoadingatStart, false); }
 
 void GamePlayScript::ActiveGamePlayAssets() {
-  const bool levelDrive = GameConstants::currentMode == 4 || GameConstants::currentMode == 2;
+  const bool levelDrive = LevelDrive();
   Show(PickPoints, NewcurrentMode == NewGameMode::CareerMode && !levelDrive);
   Show(Signals, true);
   // Career passengers wait at the pick points from the start.
@@ -377,7 +382,8 @@ Routine GamePlayScript::CustomerReachedRoutine() {
   if (SpawnHandler* spawner = SpawnHandler::instance; spawner && spawner->mapPath) spawner->mapPath->ResetTarget();
   co_await Wait(0.0f);
   if (GameObject* passenger = _currentCustomer.get().get()) WalkOn(*passenger);
-  Show(PickPoints, true);
+  // A level's passengers are its own: no beacon invites the taxi to a stop that gives nothing.
+  if (!LevelDrive()) Show(PickPoints, true);
 }
 
 void GamePlayScript::ResetVehicleOnDieCustomer() {
@@ -433,7 +439,10 @@ void GamePlayScript::LevelComplete() {
            std::string(thanks[static_cast<size_t>(engine().random().Range(0, static_cast<int>(thanks.size())))]));
   // A mission's drop-offs before its last show how many are done instead (all still pay); its
   // last one closes the screen with the mission's own line.
-  if (!levelRun || levelRun->ShowResultScreen()) Show(levelcompleteScreen, true);
+  if (!levelRun || levelRun->ShowResultScreen()) {
+    Show(levelcompleteScreen, true);
+    SetKinematic(SpawnHandler::_rigidbody, true);  // held until the screen is closed
+  }
 
   Preferences* prefs = Prefs(engine());
   const int xp = engine().random().Range(100, TotalDistanceFromFinalPoint.get());
@@ -464,9 +473,16 @@ void GamePlayScript::LevelComplete() {
   }
 }
 
+bool GamePlayScript::resultScreenUp() const {
+  return levelcompleteScreen && levelcompleteScreen->activeInHierarchy();
+}
+
 void GamePlayScript::Continue() {
   Show(levelcompleteScreen, false);
   ResetEmojiMode();
+  // The result screen held the taxi; from here it drives on and picks up again.
+  if (GameObject* taxi = SpawnHandler::Selected_Taxi.get().get())
+    if (auto* handler = taxi->GetComponent<PlayerTriggerHandler>()) handler->ReleaseAfterTrip();
 }
 
 void GamePlayScript::LevelFailed(std::string_view cause) {

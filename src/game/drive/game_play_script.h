@@ -96,6 +96,9 @@ class GamePlayScript : public Component, public DriveScreens {
   void AddFair(int fair);
   void LevelComplete();
   void LevelFailed(std::string_view cause = "failed");  // the cause goes to the report
+  bool levelFailed() const { return !failCause_.empty(); }
+  // The level-complete screen is up: it holds the taxi, and no one boards, until it is closed.
+  bool resultScreenUp() const;
   void ShowGameOver(std::string_view cause = "water");
   void Crashed();
   void SpeedCheck();

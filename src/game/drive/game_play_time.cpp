@@ -3,6 +3,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/scene/engine.h"
 #include "game/drive/game_play_script.h"
+#include "game/drive/level_run.h"
 #include "game/drive/timer_script.h"
 #include "game/progress/keys.h"
 
@@ -19,7 +20,9 @@ int GameSeconds(Engine& e) { return static_cast<int>(e.time().time); }
 
 }  // namespace
 
+// A mission's clock is the level timer: a ride's start or end does not touch it.
 void GamePlayScript::StartTimer(float timer) {
+  if (levelRun && levelRun->OwnsClock()) return;
   TimerScript* clock = gameObject().GetComponent<TimerScript>();
   if (Missing(clock != nullptr, "TimerScript on the drive controller's object")) return;
   clock->StartTimer(timer);
@@ -32,6 +35,7 @@ void GamePlayScript::ResumeTimer() {
 }
 
 void GamePlayScript::StopTimer(bool done) {
+  if (levelRun && levelRun->OwnsClock()) return;
   TimerScript* clock = gameObject().GetComponent<TimerScript>();
   if (Missing(clock != nullptr, "TimerScript on the drive controller's object")) return;
   clock->StopTimer(done);

@@ -73,6 +73,7 @@ void LevelRun::Start() {
   if (!spawner) spawner = SpawnHandler::instance.get();
   if (!drive) drive = GamePlayScript::_instance.get();
   if (drive && !drive->levelRun) drive->levelRun = this;
+  if (!clock && drive) clock = drive->gameObject().GetComponent<TimerScript>();
   if (!ground)
     if (CityRoots* city = CityRoots::Find(engine())) ground = city->ground;
 
@@ -133,9 +134,7 @@ void LevelRun::RunMission(int level) {
     destinations_.emplace_back(&destination);
   }
   done_.assign(passengers_.size(), false);
-  clockLeft_ = GameConstants::missionsTime[level - 1];
-  clockJustSet_ = true;
-  ShowClock();
+  Have(clock.get(), "clock: the mission runs without a time limit");
 }
 
 void LevelRun::RunDrivingTest(int level) {
@@ -211,7 +210,7 @@ void LevelRun::Update() {
   if (finished_ || (!mission_ && !test_)) return;
   if (mission_) {
     KeepDestinationOfAccepted();
-    TickClock();
+    WatchClock();
   }
   if (test_) TrackDistance();
 }
@@ -237,19 +236,15 @@ bool LevelRun::LastDropOffUnderWay() const {
          !PlayerTriggerHandler::pickCustomer;
 }
 
-void LevelRun::TickClock() {
-  // The layout frame's time passed before the clock was set.
-  if (std::exchange(clockJustSet_, false)) return;
-  if (LastDropOffUnderWay()) return;  // the mission is won once the last passenger is out
-  clockLeft_ = std::max(0.0f, clockLeft_ - engine().time().deltaTime);
-  ShowClock();
-  if (clockLeft_ <= 0.0f) Fail("time");
+bool LevelRun::OwnsClock() const {
+  // The mission is won once the last passenger is out: its drop-off stops the clock as any does.
+  return mission_ && !finished_ && !LastDropOffUnderWay() && !(drive && drive->levelFailed());
 }
 
-void LevelRun::ShowClock() {
-  if (!Have(missionClockText.get(), "missionClockText")) return;
-  missionClockText->text = "Mission " + MinuteSeconds(clockLeft_);  // told apart from the ride timer
-  missionClockText->gameObject().SetActive(true);
+float LevelRun::missionTimeLeft() const { return clock ? std::max(0.0f, clock->timeVal) : 0.0f; }
+
+void LevelRun::WatchClock() {
+  if (clock && OwnsClock() && clock->timeVal <= 0.0f) Fail("time");
 }
 
 void LevelRun::TrackDistance() {
@@ -292,7 +287,6 @@ void LevelRun::HideDeliveredNotice() { Show(deliveredNotice, false); }
 
 void LevelRun::PassMission() {
   finished_ = true;
-  if (missionClockText) missionClockText->gameObject().SetActive(false);
   HideDeliveredNotice();
   if (drive) SetLabel(drive->completeTourText, "Mission complete! Every passenger got there in time.");
   Raise(keys::UnlockedMission, mission_ + 1, kMissionCount);

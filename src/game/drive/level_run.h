@@ -5,16 +5,17 @@
 // A mission puts its own passengers on the level's "Customer" poses; passenger i rides to the
 // level's i-th "ReachPoint". Mission passengers are deliberately kept out of
 // GamePlayScript.customersList: accepting one releases the list's waiting passengers, and a
-// mission's others must keep waiting. A clock of the mission's own (not the ride timer, which
-// seating restarts) counts its time limit down in game time; running out fails the mission.
-// Each drop-off pays as usual; all but the last show "Delivered n of N" instead of the result
-// screen, the last completes the mission and unlocks the next.
+// mission's others must keep waiting. The drive's level timer is the mission's one clock: it
+// counts the time limit down from the layout, no seating restarts it and no drop-off but the
+// last stops it, and running out fails the mission. Each drop-off pays as usual; all but the
+// last show "Delivered n of N" instead of the result screen, the last completes the mission and
+// unlocks the next.
 //
 // A driving test turns its "ReachPoint" poses into checkpoints, shown one at a time: a held
 // stop in each, in order, and the last passes the test. Any collision of the taxi above
 // 5 km/h with anything but the city's ground fails it. A test pays nothing.
 //
-// During either the city's pick points stay hidden and the taxi's passenger-spawning volume
+// During either the city's pick-point beacons stay dark and the taxi's passenger-spawning volume
 // stays off (the trip handler switches it back on after every drop-off).
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class GamePlayScript;
 class LevelCheckpoint;
 class SpawnHandler;
 class Text;
+class TimerScript;
 struct Collision;
 
 class LevelRun : public Component {
@@ -43,8 +45,8 @@ class LevelRun : public Component {
   Ref<SpawnHandler> spawner;
   Ref<GamePlayScript> drive;
   Ref<GameObject> ground;  // roads, kerbs and pavements: touching them is no collision
+  Ref<TimerScript> clock;  // the level timer beside the drive controller, found when unset
   // The HUD
-  Ref<Text> missionClockText;  // its object is shown while a mission runs
   Ref<GameObject> deliveredNotice;
   Ref<Text> deliveredText;
   // A driving test's checkpoint: the stopping area and the glowing marker shown on it.
@@ -64,6 +66,9 @@ class LevelRun : public Component {
   bool ShowResultScreen();
   // From the current checkpoint's volume: the taxi has held a stop in it.
   void CheckpointHeld(const LevelCheckpoint& checkpoint);
+  // While a mission runs the level timer is its clock: the drive's ride-timer starts and stops
+  // leave it alone (until the last passenger is out, or the level fails).
+  bool OwnsClock() const;
   // From the taxi's collision judge, during a driving test.
   void TaxiCollided(const Collision& collision, float taxiSpeedKmh);
 
@@ -71,7 +76,7 @@ class LevelRun : public Component {
   int mission() const { return mission_; }
   int drivingTest() const { return test_; }
   bool finished() const { return finished_; }
-  float missionTimeLeft() const { return clockLeft_; }
+  float missionTimeLeft() const;
   int delivered() const { return delivered_; }
   const std::vector<Ref<GameObject>>& missionPassengers() const { return passengers_; }
   const std::vector<Ref<GameObject>>& missionDestinations() const { return destinations_; }
@@ -83,8 +88,7 @@ class LevelRun : public Component {
   void SwitchOffSpawningVolume();
   int MissionPassengerIndex(const GameObject* person) const;
   void KeepDestinationOfAccepted();
-  void TickClock();
-  void ShowClock();
+  void WatchClock();
   void ShowDelivered();
   void HideDeliveredNotice();
   void PassMission();
@@ -98,8 +102,6 @@ class LevelRun : public Component {
 
   int mission_ = 0, test_ = 0;
   bool finished_ = false;
-  float clockLeft_ = 0.0f;
-  bool clockJustSet_ = false;
   int delivered_ = 0;
   std::vector<Ref<GameObject>> passengers_, destinations_;
   std::vector<bool> done_;

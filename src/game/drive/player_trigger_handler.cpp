@@ -37,6 +37,11 @@ constexpr float kFullWithin = 1e-4f;
 
 GamePlayScript* Drive() { return GamePlayScript::_instance; }
 
+bool ResultScreenUp() {
+  const GamePlayScript* drive = Drive();
+  return drive && drive->resultScreenUp();
+}
+
 // A person's voice; a model without a RagdollScript speaks with the male voice.
 CustomerType VoiceOf(const GameObject* person) {
   if (!person) return CustomerType::male;
@@ -229,7 +234,7 @@ void PlayerTriggerHandler::OnTriggerStay(Collider& other) {
       float fill = std::min(1.0f, parkingImg->fillAmount + kBoardFillPerStep);
       SetFill(fill >= 1.0f - kFullWithin ? 1.0f : fill);
     }
-    if (parkingImg->fillAmount >= 1.0f && !pickCustomer) Accept(volume);
+    if (parkingImg->fillAmount >= 1.0f && !pickCustomer && !ResultScreenUp()) Accept(volume);
     return;
   }
   if (volume.CompareTag("ReachPoint")) {
@@ -316,7 +321,13 @@ Routine PlayerTriggerHandler::DelayCustomerGetOut() {
 
   GamePlayScript::clientRequirement = Ref<ClientRequirement>();
   tempFair = 0;
-  if (GamePlayScript* drive = Drive()) drive->LevelComplete();
+  GamePlayScript* drive = Drive();
+  if (drive) drive->LevelComplete();
+  // The result screen holds the taxi until it is closed (Continue releases it).
+  if (!ResultScreenUp()) ReleaseAfterTrip();
+}
+
+void PlayerTriggerHandler::ReleaseAfterTrip() {
   if (rb) rb->SetKinematic(false);
   if (carpoints) Show(carpoints->PointsController, true);
 }

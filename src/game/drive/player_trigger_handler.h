@@ -62,6 +62,9 @@ class PlayerTriggerHandler : public Component {
 
   void HideNavPlane();
   void PlayerDie();
+  // After a drop-off: the taxi may move and take on passengers again (once the result screen,
+  // if it came up, is closed).
+  void ReleaseAfterTrip();
   Routine CheckFairAgain();
   void ActivePointController();
 

@@ -59,7 +59,6 @@ TEST(DriveHud, MakesEveryHandle) {
       {"SmilieImgGameplay", bool(h.SmilieImgGameplay)},
       {"parkingImg", bool(h.parkingImg)},
       {"timerText", bool(h.timerText)},
-      {"missionClockText", bool(h.missionClockText)},
       {"deliveredNotice", bool(h.deliveredNotice)},
       {"deliveredText", bool(h.deliveredText)},
       {"speedText", bool(h.speedText)},
@@ -204,7 +203,6 @@ TEST(DriveHud, StartsWithScreensHiddenAndTheStartOverlayShown) {
       {"SmilyObj", h.SmilyObj.get()},
       {"parking indicator", &h.parkingImg->gameObject()},
       {"timer display", h.timerText->gameObject().parent()},
-      {"mission clock", &h.missionClockText->gameObject()},
       {"deliveredNotice", h.deliveredNotice.get()},
   };
   for (const auto& [name, o] : hidden) EXPECT_FALSE(o->activeInHierarchy()) << name;

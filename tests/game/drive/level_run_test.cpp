@@ -67,9 +67,6 @@ class LevelRunTest : public DriveFixture {
     if (hud) {
       Engine::ConstructionScope scope(engine);
       drive->completeTourText = &engine.CreateObject("CompleteTour").AddComponent<Text>();
-      GameObject& clock = engine.CreateObject("MissionClock");
-      clock.SetActive(false);
-      run->missionClockText = &clock.AddComponent<Text>();
       run->deliveredNotice = &engine.CreateObject("DeliveredNotice");
       run->deliveredNotice->SetActive(false);
       run->deliveredText = &engine.CreateObject("DeliveredText", run->deliveredNotice.get()).AddComponent<Text>();
@@ -133,8 +130,9 @@ const Layout kTest{Vec3(0.0f), {}, {Vec3(0.0f, 0.0f, 30.0f), Vec3(0.0f, 0.0f, 60
 TEST_F(LevelRunTest, MissionLaysOutItsOwnPassengersAndClockWithTheCitysSpawningOff) {
   Run(LevelRun::kMissionMode, 1, kMission);
   EXPECT_EQ(run->mission(), 1);
-  EXPECT_EQ(run->missionClockText->text, "Mission 2 : 40");
-  EXPECT_TRUE(run->missionClockText->gameObject().activeSelf());
+  EXPECT_FALSE(timer->stop) << "the level timer is the mission's clock";
+  EXPECT_NEAR(timer->timeVal, 160.0f, 0.05f);
+  EXPECT_TRUE(timer->timeText->gameObject().parent()->activeSelf());
   ASSERT_EQ(run->missionPassengers().size(), 2u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(MissionPassenger(i).transform().position(), kMission.customers[i]);
@@ -145,7 +143,7 @@ TEST_F(LevelRunTest, MissionLaysOutItsOwnPassengersAndClockWithTheCitysSpawningO
   EXPECT_FALSE(pointsVolume->activeSelf());
   Seconds(2.5f);
   EXPECT_FALSE(drive->PickPoints->activeSelf());
-  EXPECT_EQ(run->missionClockText->text, "Mission 2 : 37");
+  EXPECT_EQ(timer->timeText->text, "2 : 37");
 }
 
 TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext) {
@@ -161,8 +159,9 @@ TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext)
   ArriveAtDoor(MissionPassenger(0));
   for (int n = 0; n < 500 && MissionPassenger(0).GetComponent<CustomerData>()->enabled(); ++n) Frames(1);
   drive->OK_ButtonPressedClientPanel();
-  EXPECT_GE(timer->timeVal, 240.0f) << "seating restarts the ride timer";
-  EXPECT_LT(run->missionTimeLeft(), 160.0f) << "but not the mission clock";
+  EXPECT_LT(timer->timeVal, 160.0f) << "seating does not restart the level's clock (nor a career ride's start)";
+  EXPECT_FALSE(timer->stop);
+  EXPECT_FLOAT_EQ(run->missionTimeLeft(), timer->timeVal);
   const int coins = Coins();
   DriveTowards(run->missionDestinations()[0]->transform().position(), 10.0f, 1.0f);
   for (int n = 0; n < 400 && Completions() == 0; ++n) Frames(1);
@@ -171,15 +170,21 @@ TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext)
   EXPECT_FALSE(drive->levelcompleteScreen->activeSelf());
   EXPECT_TRUE(run->deliveredNotice->activeSelf());
   EXPECT_EQ(run->deliveredText->text, "Delivered 1 of 2");
+  EXPECT_FALSE(timer->stop) << "the drop-off before the last leaves the clock counting";
+  const float left = timer->timeVal;
   Seconds(3.1f);
+  EXPECT_NEAR(timer->timeVal, left - 3.1f, 0.05f);
+  EXPECT_FALSE(drive->PickPoints->activeSelf()) << "no beacon lights up after a mission's drop-off";
   EXPECT_FALSE(run->deliveredNotice->activeSelf());
 
   Deliver(1);
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
   EXPECT_EQ(drive->completeTourText->text, "Mission complete! Every passenger got there in time.");
   EXPECT_EQ(prefs.GetInt(keys::UnlockedMission, 1), 2);
-  EXPECT_FALSE(run->missionClockText->gameObject().activeSelf());
+  EXPECT_TRUE(timer->stop) << "the last drop-off stops the clock";
   EXPECT_TRUE(run->finished());
+  Seconds(1.0f);
+  EXPECT_FALSE(drive->PickPoints->activeSelf());
   EXPECT_FALSE(pointsVolume->activeSelf()) << "kept off after each drop-off";
 }
 
@@ -208,12 +213,8 @@ TEST_F(LevelRunTest, AMissionWithoutItsHudLogsEachMissingPartOnceAndStillRuns) {
   Deliver(0);
   EXPECT_FALSE(drive->levelcompleteScreen->activeSelf());
   Seconds(1.0f);
-  int clock = 0, notice = 0;
-  for (const auto& entry : engine.log().entries()) {
-    clock += entry.text == "LevelRun: no missionClockText";
-    notice += entry.text == "LevelRun: no deliveredNotice";
-  }
-  EXPECT_EQ(clock, 1);
+  int notice = 0;
+  for (const auto& entry : engine.log().entries()) notice += entry.text == "LevelRun: no deliveredNotice";
   EXPECT_EQ(notice, 1);
   EXPECT_EQ(run->delivered(), 1);
 }
@@ -235,7 +236,6 @@ TEST_P(EmptyLevelTest, NeverStartsAndSaysWhyOnce) {
   Seconds(1.0f);
   EXPECT_EQ(run->mission() + run->drivingTest(), 0);
   EXPECT_TRUE(timer->stop) << "no clock runs";
-  EXPECT_FALSE(run->missionClockText->gameObject().activeSelf());
   const auto& roots = c.mode == LevelRun::kMissionMode ? spawner->missions : spawner->drivingTest;
   EXPECT_FALSE(roots[1]->activeSelf()) << "not laid out";
   int logged = 0;
@@ -259,7 +259,7 @@ TEST_F(LevelRunTest, TheMissionClockRunningOutFailsTheMission) {
   Run(LevelRun::kMissionMode, 1, kMission);
   Seconds(159.9f);
   EXPECT_FALSE(run->finished());
-  EXPECT_EQ(run->missionClockText->text, "Mission 0 : 00");
+  EXPECT_LT(run->missionTimeLeft(), 0.2f);
   Seconds(0.2f);
   EXPECT_TRUE(run->finished());
   Seconds(1.1f);
@@ -274,7 +274,6 @@ TEST_F(LevelRunTest, DrivingTestTakesHeldStopsInItsCheckpointsInOrder) {
   EXPECT_TRUE(checkpoints[0]->activeSelf());
   EXPECT_FALSE(checkpoints[1]->activeSelf());
   EXPECT_FALSE(checkpoints[2]->activeSelf());
-  EXPECT_TRUE(run->missionClockText->text.empty()) << "a test runs no clock";
   EXPECT_TRUE(timer->stop);
 
   StopIn(1, 2.0f);

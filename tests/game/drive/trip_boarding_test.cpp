@@ -97,6 +97,18 @@ TEST_F(TripBoardingTest, AnotherPassengersVolumeFillsButIsRefusedWhileServing) {
   EXPECT_EQ(handler->_customerData.get(), first.GetComponent<CustomerData>());
 }
 
+TEST_F(TripBoardingTest, NoOneBoardsWhileTheResultScreenIsUp) {
+  drive->levelcompleteScreen->SetActive(true);
+  GameObject& p = Passenger(Vec3(-4.0f, 0.0f, 0.0f));
+  Frames(40);
+  EXPECT_FALSE(PlayerTriggerHandler::pickCustomer);
+  EXPECT_TRUE(p.GetComponent<CustomerData>()->SeePlayer) << "still waiting";
+  drive->Continue();
+  Frames(2);
+  EXPECT_TRUE(PlayerTriggerHandler::pickCustomer) << "boards once the screen is closed";
+  EXPECT_EQ(handler->customer.get(), &p);
+}
+
 TEST_F(TripBoardingTest, VipVolumeBelowIndexSixOffersTheVipCarAndNeverFills) {
   SpawnHandler::Taxi_number = 5;
   PassengerTraits vip;

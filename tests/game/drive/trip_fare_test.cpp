@@ -49,6 +49,10 @@ TEST_F(TripFareTest, FiveHundredUnitsApproachedToTheMarkerPayTwoHundredTwentyFiv
   EXPECT_EQ(Coins(), coinsBefore + 225);
   EXPECT_EQ(handler->tempFair, 0);
   EXPECT_EQ(GamePlayScript::clientRequirement.get().get(), nullptr);
+  ASSERT_TRUE(drive->levelcompleteScreen->activeSelf());
+  EXPECT_TRUE(body->isKinematic()) << "the result screen holds the taxi";
+  EXPECT_FALSE(pointsVolume->activeSelf()) << "no one is found for it behind the result screen";
+  drive->Continue();
   EXPECT_FALSE(body->isKinematic());
   EXPECT_TRUE(pointsVolume->activeSelf());
   EXPECT_TRUE(p.GetComponent<Collider>()->enabled()) << "its collider is back 1.5 s after the drop-off";
