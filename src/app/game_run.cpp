@@ -43,6 +43,10 @@ AddressOpener::Launcher LauncherFor(const RunOptions& options, Engine& engine) {
 }  // namespace
 
 int RunGame(const RunOptions& options) {
+  // From here on a stop signal is a clean quit, even during the first scene's load. Before this
+  // (the program's first few milliseconds) a signal keeps its default action and ends the
+  // process: harmless, since nothing has been opened or locked yet.
+  InstallStopSignals();
   const std::filesystem::path dataDir =
       options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
   if (dataDir.empty()) return Fail("no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
@@ -53,7 +57,9 @@ int RunGame(const RunOptions& options) {
 
   std::ofstream report;  // before the engine: the report service writes to it until the end
   Engine engine({options.seed.value_or(ClockSeed()), options.headless});
-  engine.log().SetEcho(!options.headless);
+  // Headless runs are what scripts and tests watch: they hear about damaged files and failed
+  // saves on standard error, without the info lines.
+  engine.log().SetEcho(true, options.headless ? LogLevel::Warning : LogLevel::Info);
   // Clips are made on first use and log through the engine's log, which outlives the bank.
   const SoundBank sounds = BuildSoundBank(dataDir / "voices", engine.log());
   const bool drive = StartsDrive(options);
@@ -88,7 +94,6 @@ int RunGame(const RunOptions& options) {
 
   engine.scenes().LoadScene(0);
 
-  InstallStopSignals();
   std::unique_ptr<autopilot::Autopilot> pilot;
   if (options.autopilot) {
     autopilot::Autopilot::Options o;
@@ -104,6 +109,10 @@ int RunGame(const RunOptions& options) {
   }
   engine.Shutdown();
   if (pilot && !pilot->failure().empty()) return Fail(pilot->failure());
+  // The quit path committed what it could; anything still unsaved is this run's progress lost.
+  if (const PrefsStore& store = engine.Get<Preferences>()->store(); store.dirty())
+    return Fail("progress could not be saved to " + store.file().string() + ": " + store.lastError());
+  if (StopSignalled()) return kExitSignalBase + StopSignalNumber();
   return kExitOk;
 }
 

@@ -6,8 +6,8 @@
 namespace ks {
 
 namespace {
-volatile std::sig_atomic_t stopSignalled = 0;
-extern "C" void OnStopSignal(int) { stopSignalled = 1; }
+volatile std::sig_atomic_t stopSignal = 0;
+extern "C" void OnStopSignal(int sig) { stopSignal = sig; }
 }  // namespace
 
 void InstallStopSignals() {
@@ -17,6 +17,8 @@ void InstallStopSignals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
-bool StopSignalled() { return stopSignalled != 0; }
+bool StopSignalled() { return stopSignal != 0; }
+
+int StopSignalNumber() { return stopSignal; }
 
 }  // namespace ks

@@ -10,42 +10,17 @@
 #include <string>
 #include <thread>
 
+#include "support/kerbside_process.h"
 #include "support/temp_dir.h"
 
 namespace ks {
 namespace {
 
-struct Result {
-  int status = -1;
-  std::string out;
-};
+using test::KerbsideResult;
+using test::RunKerbside;
+using test::RunningKerbside;
 
-// Runs the game with a shell-free argument list; stdout is captured, stderr appended to it.
-Result RunKerbside(std::vector<std::string> args) {
-  args.insert(args.begin(), KERBSIDE_BINARY);
-  int pipeFds[2];
-  if (pipe(pipeFds) != 0) return {};
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(pipeFds[1], 1);
-    dup2(pipeFds[1], 2);
-    close(pipeFds[0]);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(pipeFds[1]);
-  Result r;
-  std::array<char, 4096> buf;
-  for (ssize_t n; (n = read(pipeFds[0], buf.data(), buf.size())) > 0;) r.out.append(buf.data(), static_cast<size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using Result = KerbsideResult;
 
 TEST(Executable, HelpVersionAndUsageErrors) {
   Result help = RunKerbside({"--help"});
@@ -57,7 +32,7 @@ TEST(Executable, HelpVersionAndUsageErrors) {
   EXPECT_EQ(version.out.rfind("kerbside ", 0), 0u);
   Result bad = RunKerbside({"--frames", "x"});
   EXPECT_EQ(bad.status, 2);
-  EXPECT_NE(bad.out.find("usage:"), std::string::npos);
+  EXPECT_NE(bad.err.find("usage:"), std::string::npos);
 }
 
 TEST(Executable, HeadlessRunWritesFirstStartSettingsAndPrefsRoundTrip) {
@@ -74,7 +49,7 @@ TEST(Executable, UnknownSceneFailsWithOneLine) {
   test::TempDir dir;
   Result r = RunKerbside({"--headless", "--frames", "1", "--scene", "Atlantis", "--data-dir", dir.path().string()});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "kerbside: there is no scene named Atlantis\n");
+  EXPECT_EQ(r.err, "kerbside: there is no scene named Atlantis\n");
 }
 
 // A drive started from the command line respects what the player owns and has bought.
@@ -96,44 +71,27 @@ TEST(Executable, DriveStartsOnlyWhatThePlayerMayStart) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     Result r = RunKerbside(args);
     EXPECT_EQ(r.status, 2) << c.reason;
-    EXPECT_EQ(r.out.rfind("kerbside: " + c.reason + "\nusage:", 0), 0u) << r.out;
+    EXPECT_EQ(r.err.rfind("kerbside: " + c.reason + "\nusage:", 0), 0u) << r.err;
   }
   RunKerbside({"prefs", "set", "UnlockedMissionMode", "int", "1", "--data-dir", d});
   Result locked = RunKerbside({"--headless", "--frames", "1", "--data-dir", d, "--mode", "mission:2"});
   EXPECT_EQ(locked.status, 2);
-  EXPECT_EQ(locked.out.rfind("kerbside: mission 2 is not unlocked yet", 0), 0u) << locked.out;
+  EXPECT_EQ(locked.err.rfind("kerbside: mission 2 is not unlocked yet", 0), 0u) << locked.err;
 
   RunKerbside({"prefs", "set", "Vehicle3", "int", "1", "--data-dir", d});
   RunKerbside({"prefs", "set", "UnlockedCareerMode", "int", "1", "--data-dir", d});
   const std::string report = (dir.path() / "report.jsonl").string();
   Result ok = RunKerbside(
       {"--headless", "--frames", "30", "--data-dir", d, "--mode", "career", "--vehicle", "3", "--report", report});
-  EXPECT_EQ(ok.status, 0) << ok.out;
+  EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_EQ(RunKerbside({"prefs", "get", "CurrentVehicle", "--data-dir", d}).out, "3\n");
   EXPECT_EQ(RunKerbside({"prefs", "get", "Mode", "--data-dir", d}).out, "1\n");
   EXPECT_EQ(access(report.c_str(), F_OK), 0);
 }
 
 // A game left running with no frame limit, stopped by a signal like a desktop session would.
-struct RunningGame {
-  pid_t pid = -1;
-  explicit RunningGame(const std::string& dataDir) {
-    pid = fork();
-    if (pid == 0) {
-      execl(KERBSIDE_BINARY, KERBSIDE_BINARY, "--headless", "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  int Stop(int sig) {
-    kill(pid, sig);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  ~RunningGame() {
-    if (pid > 0) Stop(SIGKILL);
-  }
+struct RunningGame : RunningKerbside {
+  explicit RunningGame(const std::string& dataDir) : RunningKerbside({"--headless", "--data-dir", dataDir}) {}
 };
 
 bool WaitForFile(const std::string& path) {
@@ -151,10 +109,11 @@ TEST(Executable, SecondInstanceIsRefusedAndSigtermQuitsCleanly) {
   ASSERT_TRUE(WaitForFile(d + "/prefs.db"));
   Result second = RunKerbside({"--headless", "--frames", "1", "--data-dir", d});
   EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
+  EXPECT_NE(second.err.find("already running"), std::string::npos) << second.err;
   Result prefsWrite = RunKerbside({"prefs", "set", "Coins", "int", "9", "--data-dir", d});
   EXPECT_EQ(prefsWrite.status, 1);
-  EXPECT_EQ(game.Stop(SIGTERM), 0);
+  // A stop signal quits cleanly but says the run was cut short: 128 + SIGTERM.
+  EXPECT_EQ(game.Stop(SIGTERM).status, 128 + SIGTERM);
   // The quit path committed the first-start settings, and the lock is free again.
   EXPECT_EQ(RunKerbside({"prefs", "get", "CF1", "--data-dir", d}).out, "1\n");
 }

@@ -30,13 +30,18 @@ class Log {
   int Count(std::string_view text) const;
   void Clear() { entries_.clear(); }
 
-  void SetEcho(bool echoToStderr) { echo_ = echoToStderr; }
+  // Echoed lines are those of level `from` and above.
+  void SetEcho(bool echoToStderr, LogLevel from = LogLevel::Info) {
+    echo_ = echoToStderr;
+    echoFrom_ = from;
+  }
   void SetFrame(int64_t frame) { frame_ = frame; }
 
  private:
   static constexpr size_t kMaxEntries = 20000;  // older lines are dropped beyond this
   std::vector<LogEntry> entries_;
   bool echo_ = false;
+  LogLevel echoFrom_ = LogLevel::Info;
   int64_t frame_ = 0;
 };
 
