@@ -1,8 +1,9 @@
 // The autopilot's career runs over many seeds, each in a process of its own (several at once),
 // set up as `kerbside --headless --mode career --autopilot` sets them up. Prints one row a run:
-// trips completed, game seconds, crashes, red lights, speeding fines, failed levels, and why
-// the run ended. With --trace (one city, one seed) it plays that run here and prints every
-// event of the drive with where the taxi was and what held it.
+// trips completed, game seconds, crashes, red lights, speeding fines, failed levels, services
+// bought, the longest the taxi stood still while the drive ran (still_s), and why the run ended.
+// With --trace (one city, one seed) it plays that run here and prints every event of the drive
+// with where the taxi was and what held it.
 //
 //   autopilot_sweep [--cities CityDay,CityNight] [--seeds 1-12] [--trips 3] [--jobs 6]
 //   autopilot_sweep --trace --cities CityDay --seeds 6 [--every 5]
@@ -10,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -60,6 +62,7 @@ struct Outcome {
   double seconds = 0.0;
   int crashes = 0, redLights = 0, speeding = 0, failedLevels = 0;
   int services = 0;  // fuel and repairs bought
+  double standstill = 0.0;  // s, the longest the taxi stood still while the game ran
   std::string end = "ok";
 };
 
@@ -168,11 +171,15 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
     autopilot::Autopilot::Options o;
     o.trips = settings.trips;
     autopilot::Autopilot pilot(engine, o);
-    double nextTrace = 0.0;
+    double nextTrace = 0.0, still = 0.0;
     size_t seen = 0;
     while (!pilot.finished() && !engine.quitRequested()) {
       pilot.Tick();
       engine.Step(1.0 / 60.0);
+      const auto* car = SpawnHandler::_carcontroller.get().get();
+      if (engine.time().timeScale > 0.5f)
+        still = car && car->speedKmh() < 1.0f ? still + engine.time().deltaTime : 0.0;
+      out.standstill = std::max(out.standstill, still);
       if (!settings.trace) continue;
       const bool due = settings.every > 0.0 && engine.time().time >= nextTrace;
       const bool event = lines.size() > seen && lines.back().find("\"fare\"") == std::string::npos;
@@ -205,9 +212,9 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
 
 std::string Row(const std::string& city, uint64_t seed, const Outcome& o) {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%-10s %4llu %5d %7.0f %7d %9d %8d %6d %8d  %s", city.c_str(),
+  std::snprintf(buf, sizeof buf, "%-10s %4llu %5d %7.0f %7d %9d %8d %6d %8d %7.1f  %s", city.c_str(),
                 static_cast<unsigned long long>(seed), o.trips, o.seconds, o.crashes, o.redLights, o.speeding,
-                o.failedLevels, o.services, o.end.c_str());
+                o.failedLevels, o.services, o.standstill, o.end.c_str());
   return buf;
 }
 
@@ -240,8 +247,8 @@ int Sweep(const Settings& settings) {
   std::vector<Job> jobs;
   for (const std::string& city : settings.cities)
     for (uint64_t seed : settings.seeds) jobs.push_back({city, seed, -1, -1, ""});
-  std::printf("%-10s %4s %5s %7s %7s %9s %8s %6s %8s  %s\n", "city", "seed", "trips", "game_s", "crashes", "red_light",
-              "speeding", "failed", "services", "end");
+  std::printf("%-10s %4s %5s %7s %7s %9s %8s %6s %8s %7s  %s\n", "city", "seed", "trips", "game_s", "crashes",
+              "red_light", "speeding", "failed", "services", "still_s", "end");
   std::fflush(stdout);
   size_t next = 0, printed = 0;
   int running = 0, complete = 0;
@@ -270,7 +277,7 @@ int Sweep(const Settings& settings) {
       char buf[512];
       for (ssize_t n; (n = read(job.pipe, buf, sizeof buf)) > 0;) job.row.append(buf, static_cast<size_t>(n));
       close(job.pipe);
-      if (job.row.empty()) job.row = Row(job.city, job.seed, Outcome{0, 0, 0, 0, 0, 0, 0, "the run died"});
+      if (job.row.empty()) job.row = Row(job.city, job.seed, Outcome{0, 0, 0, 0, 0, 0, 0, 0, "the run died"});
       job.pid = -1;
       --running;
     }

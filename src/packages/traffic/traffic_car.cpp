@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/physics/collider.h"
 #include "engine/scene/engine.h"
+#include "engine/scene/transform.h"
 #include "packages/traffic/player_body.h"
 #include "packages/traffic/traffic_node.h"
 #include "packages/traffic/traffic_system.h"
@@ -40,12 +42,58 @@ void TrafficCar::OnEnable() {
 void TrafficCar::OnDisable() {
   if (system_) system_->Unregister(*this);
   blockers_.clear();
+  passing_ = false;
+  waitedForPlayer_ = sideTarget_ = 0.0f;
+  if (mover_) mover_->sideOffset = 0.0f;
 }
 
 void TrafficCar::FixedUpdate() {
   if (!mover_ || !system_ || mover_->legs().empty()) return;
   StockRoute();
   mover_->maxSpeed = AllowedSpeed();
+  const float dt = engine().time().fixedDeltaTime;
+  const bool waiting = hold_ == Hold::Player && mover_->speed() < 0.1f && InJunction();
+  waitedForPlayer_ = waiting ? waitedForPlayer_ + dt : 0.0f;
+  if (!passing_ && waitedForPlayer_ >= playerPatience) {
+    passing_ = true;
+    passedBy_ = 0.0f;
+  }
+  GoRound(dt);
+}
+
+// On a junction's link, or at the head of the queue before one (the last few metres of its lane).
+bool TrafficCar::InJunction() const {
+  const TrafficNetwork& net = system_->network();
+  const int seg = segment();
+  if (seg < 0) return false;
+  if (net.IsLink(seg)) return true;
+  constexpr float kApproach = 12.0f;
+  return net.PathOf(seg).length() - along() < kApproach;
+}
+
+// Steps aside from the player's car to the side with more room, drives by at a crawl, and eases
+// back into its lane once the car is behind it.
+void TrafficCar::GoRound(float dt) {
+  std::erase_if(blockers_, [](const Ref<Collider>& r) { return !r || !r->isActiveAndEnabled(); });
+  // Out of its sensor the player's car is beside it: it keeps wide until well past.
+  constexpr float kPastAfter = 10.0f;  // m
+  if (passing_ && blockers_.empty()) {
+    passedBy_ += mover_->speed() * dt;
+    if (passedBy_ >= kPastAfter) passing_ = false, sideTarget_ = 0.0f;
+  }
+  if (passing_ && !blockers_.empty()) {
+    passedBy_ = 0.0f;
+    const Transform& me = transform();
+    const Vec3 right(me.forward().z, 0.0f, -me.forward().x);
+    // Where the player's car sits across the car's own path (the car itself stands off it).
+    const float lateral = glm::dot(blockers_.front()->transform().position() - me.position(), right) +
+                          mover_->sideOffset;
+    sideTarget_ = std::clamp(lateral > 0.0f ? lateral - passingClearance : lateral + passingClearance,
+                             -widestSideStep, widestSideStep);
+  }
+  // Out of the lane at a crawl, as a car pulls out of a queue with full lock; back in gently.
+  const float rate = passing_ ? 1.2f : std::max(mover_->speed(), 1.0f) * 0.35f;  // m/s sideways
+  mover_->sideOffset += std::clamp(sideTarget_ - mover_->sideOffset, -rate * dt, rate * dt);
 }
 
 void TrafficCar::StockRoute() {
@@ -78,7 +126,13 @@ float TrafficCar::AllowedSpeed() {
   };
 
   std::erase_if(blockers_, [](const Ref<Collider>& r) { return !r || !r->isActiveAndEnabled(); });
-  if (!blockers_.empty()) limit(0.0f, Hold::Player);
+  if (passing_) {
+    // Creeps while it pulls out, then drives by at a walking pace.
+    const bool aside = std::abs(sideTarget_ - mover_->sideOffset) < 0.3f;
+    limit(aside ? passingSpeed : 0.8f, Hold::Player);
+  } else if (!blockers_.empty()) {
+    limit(0.0f, Hold::Player);
+  }
 
   // A car that stands can always stop: whatever it drove on into is forgotten.
   if (mover_->speed() < 0.1f) committedSegment_ = committedSignal_ = -1;

@@ -29,8 +29,16 @@ class TrafficCar : public Component {
   float gap = 2.5f;                 // m, bumper to bumper behind a standing car
   float stopMargin = 1.0f;          // m, the bumper stands this far before a stop line
   float lookAhead = 60.0f;          // m of route it looks along
+  // A player's car that keeps it standing in a junction this long is gone round (or, with no
+  // room beside it, pushed on through at a crawl), so a taxi left across a junction never
+  // stops the town for ever.
+  float playerPatience = 10.0f;  // s
+  float passingSpeed = 3.0f;     // m/s while going round
+  float passingClearance = 2.6f; // m between the path it takes and the player's car's centre
+  float widestSideStep = 3.0f;   // m it will leave its lane by, at most
 
   Hold hold() const { return hold_; }
+  bool goingRound() const { return passing_; }
   int segment() const;  // where it is in the traffic network, −1 before it is placed
   float along() const;  // distance along that segment
   WaypointMover* mover() const { return mover_; }
@@ -48,6 +56,8 @@ class TrafficCar : public Component {
  private:
   void StockRoute();
   float AllowedSpeed();
+  bool InJunction() const;
+  void GoRound(float dt);
   float SpeedFor(float distance, float endSpeed) const;
   Ref<TrafficSystem> system_;
   WaypointMover* mover_ = nullptr;
@@ -56,6 +66,10 @@ class TrafficCar : public Component {
   bool committed_ = false;  // drove on into a yellow: no longer stops for this line
   int committedSegment_ = -1;
   int committedSignal_ = -1;  // the same, for a stand-alone signal
+  float waitedForPlayer_ = 0.0f;  // s stood still for the player's car in a junction
+  bool passing_ = false;          // going round it; ends once it has left the sensor
+  float sideTarget_ = 0.0f;
+  float passedBy_ = 0.0f;  // m driven since the player's car left its sensor while going round
 };
 
 }  // namespace ks

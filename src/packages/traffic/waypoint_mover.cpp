@@ -67,8 +67,10 @@ void WaypointMover::Place() {
   Vec3 dir = ahead - behind;
   dir.y = 0.0f;
   if (glm::length(dir) < 1e-3f) dir = path.DirectionAt(along_);
-  transform().SetPosition(at + Vec3(0.0f, height, 0.0f));
-  transform().SetRotation(LookRotation(glm::normalize(dir)));
+  dir = glm::normalize(dir);
+  const Vec3 right(dir.z, 0.0f, -dir.x);
+  transform().SetPosition(at + right * sideOffset + Vec3(0.0f, height, 0.0f));
+  transform().SetRotation(LookRotation(dir));
 }
 
 }  // namespace ks

@@ -22,6 +22,7 @@ class WaypointMover : public Component {
   float acceleration = 2.5f;  // m/s²
   float braking = 8.0f;       // m/s², the hardest it slows
   float height = 0.0f;        // the object stands this far above the path
+  float sideOffset = 0.0f;    // m to the right of the path (negative: left), for going round
 
   // Starts over on `path` at `distance` along it and stands there at once.
   void SetPath(const TrafficPath& path, int id, float distance = 0.0f);

@@ -224,6 +224,68 @@ TEST_F(CarTest, StandsWhileThePlayerIsInItsSensingVolume) {
   EXPECT_GT(car.along(), heldAt + 5.0f);
 }
 
+// A player's car stood in a junction holds a car for its patience and no longer: the car then
+// steps round it at a crawl, keeps clear of it, and is back in its lane beyond. Mid-lane (a taxi
+// parked ahead) it waits as long as the taxi stands.
+TEST_F(CarTest, GoesRoundAPlayerLeftInAJunctionAfterItsPatience) {
+  HoldSignal(TrafficMode::Go);
+  const TrafficNetwork& net = system->network();
+  struct Case {
+    const char* where;
+    int segment;
+    float along;
+    bool goesRound;
+  };
+  const Case cases[] = {
+      {"across the junction's link", net.LinkSegment(0), 4.0f, true},
+      {"parked mid-lane", 0, 50.0f, false},
+  };
+  for (const Case& c : cases) {
+    TrafficCar& car = system->SpawnCar(0, 10.0f);
+    GameObject* taxi = nullptr;
+    {
+      Engine::ConstructionScope scope(engine);
+      taxi = &engine.CreateObject("Taxi");
+      taxi->tag = "Player";
+      const TrafficPath& path = net.PathOf(c.segment);
+      taxi->transform().SetPosition(path.PointAt(c.along));
+      taxi->transform().SetRotation(LookRotation(path.DirectionAt(c.along)));
+      auto& box = taxi->AddComponent<BoxCollider>();
+      box.size = Vec3(2.0f, 1.5f, 4.5f);
+      box.center = Vec3(0.0f, 0.75f, 0.0f);
+      taxi->AddComponent<Rigidbody>().SetKinematic(true);
+    }
+    const Vec3 taxiAt = taxi->transform().position();
+    // Up to it, then held there for just under its patience.
+    ASSERT_TRUE([&] {
+      for (int i = 0; i < 60 * 30; ++i, Step())
+        if (car.hold() == Hold::Player && car.mover()->speed() < 0.05f) return true;
+      return false;
+    }()) << c.where;
+    const Vec3 heldAt = car.transform().position();
+    Run(car.playerPatience - 0.5f);
+    EXPECT_LT(glm::length(car.transform().position() - heldAt), 0.05f) << c.where << ": patient at first";
+    float closest = 1e9f;
+    for (int i = 0; i < static_cast<int>(20.0f / Time::kFixedDeltaTime); ++i) {
+      Step();
+      closest = std::min(closest, glm::length(car.transform().position() - taxiAt));
+    }
+    if (c.goesRound) {
+      EXPECT_TRUE(car.segment() != 0 && car.segment() != c.segment) << c.where << ": past the taxi";
+      EXPECT_GT(closest, 2.0f) << c.where << ": it kept clear of the taxi";
+      Run(10.0f);
+      EXPECT_FALSE(car.goingRound()) << c.where;
+      EXPECT_NEAR(car.mover()->sideOffset, 0.0f, 0.01f) << c.where << ": back in its lane";
+    } else {
+      EXPECT_LT(glm::length(car.transform().position() - heldAt), 0.05f) << c.where << ": it still waits";
+      EXPECT_FALSE(car.goingRound()) << c.where;
+    }
+    engine.Destroy(*taxi);
+    engine.Destroy(car.gameObject());
+    Step();
+  }
+}
+
 TEST_F(CarTest, DrivesThroughTheTriggerVolumesThePlayerCarries) {
   HoldSignal(TrafficMode::Go);
   TrafficCar& car = system->SpawnCar(0, 10.0f);
