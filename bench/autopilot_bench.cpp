@@ -44,6 +44,7 @@ struct CareerDrive {
     dir = mkdtemp(templ.data());
     auto store = std::make_unique<PrefsStore>(engine.log());
     Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+    prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::Mode, 1);
     prefs.SetInt(keys::UnlockedCareerMode, 1);
     InstallPlayServices(engine, dir, /*headless=*/true);

@@ -19,6 +19,7 @@
 #include "game/drive/spawn_handler.h"
 #include "game/frontend/scene_names.h"
 #include "game/progress/game_constants.h"
+#include "game/progress/keys.h"
 #include "packages/traffic/traffic_car.h"
 #include "packages/vehicle/vehicle_controller.h"
 
@@ -37,7 +38,8 @@ std::filesystem::path BenchDir() {
 struct CityRun {
   Engine engine{Engine::Options{3, true}};
   CityRun() {
-    engine.Install(std::make_unique<Preferences>(engine, std::make_unique<PrefsStore>(engine.log())));
+    engine.Install(std::make_unique<Preferences>(engine, std::make_unique<PrefsStore>(engine.log())))
+        .SetString(keys::PPAccepted, "Yes");
     InstallPlayServices(engine, BenchDir(), /*headless=*/true);
     GameConstants::currentMode = 1;
     RegisterScenes(engine, {scenes::CityDay, nullptr});

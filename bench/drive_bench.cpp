@@ -35,6 +35,7 @@ struct TownDrive {
     dir = mkdtemp(templ.data());
     auto store = std::make_unique<PrefsStore>(engine.log());
     Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+    prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::Mode, 1);
     InstallPlayServices(engine, dir, /*headless=*/true);
     GameConstants::currentMode = 3;

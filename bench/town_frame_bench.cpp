@@ -62,6 +62,7 @@ struct WindowedTown {
     dir = mkdtemp(templ.data());
     auto store = std::make_unique<PrefsStore>(engine.log());
     Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+    prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::Mode, 1);
     // Sound and input without devices; only the renderer gets the window.
     InstallPlayServices(engine, dir, /*headless=*/true);

@@ -151,6 +151,7 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
     auto store = std::make_unique<PrefsStore>(engine.log());
     store->Open(dir / "prefs");
     Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
+    prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::UnlockedCareerMode, 1);
     prefs.SetInt(keys::Coins, 500);
     if (settings.fuel >= 0.0f || settings.damage >= 0.0f) {

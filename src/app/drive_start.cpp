@@ -2,6 +2,7 @@
 
 #include "content/taxis/taxi_lineup.h"
 #include "engine/platform/preferences.h"
+#include "game/frontend/mode_numbers.h"
 #include "game/frontend/scene_names.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/progress/game_constants.h"
@@ -14,8 +15,6 @@ namespace {
 constexpr int kMissionCount = static_cast<int>(GameConstants::missionsTime.size());
 constexpr int kTestCount = static_cast<int>(GameConstants::drivingtestObjective.size());
 
-// GameConstants.currentMode as the mode selection screen sets it.
-constexpr int kFreeMode = 1, kCareerMode = 3, kDrivingTestMode = 2, kMissionMode = 4;
 
 std::optional<std::string> CheckLevel(const char* what, int level, int count, int unlocked) {
   if (level > count)
@@ -26,9 +25,10 @@ std::optional<std::string> CheckLevel(const char* what, int level, int count, in
 
 }  // namespace
 
-// The autopilot plays a drive as if the menus had chosen one.
+// The autopilot alone goes through the menus; sent to a town, it plays a drive there as if the
+// menus had chosen one.
 bool StartsDrive(const RunOptions& options) {
-  return options.drive.has_value() || options.vehicle.has_value() || options.autopilot;
+  return options.drive.has_value() || options.vehicle.has_value() || (options.autopilot && !options.scene.empty());
 }
 
 std::string DriveScene(const RunOptions& options) { return options.scene.empty() ? scenes::CityDay : options.scene; }
@@ -74,19 +74,19 @@ std::optional<std::string> ApplyDriveChoice(const RunOptions& options, Preferenc
   switch (drive.mode) {
     case Mode::Free:
       if (options.drive) prefs.SetInt(keys::Mode, 0);
-      GameConstants::currentMode = kFreeMode;
+      GameConstants::currentMode = modes::kFree;
       break;
     case Mode::Career:
       prefs.SetInt(keys::Mode, 1);
-      GameConstants::currentMode = kCareerMode;
+      GameConstants::currentMode = modes::kCareer;
       break;
     case Mode::Mission:
       prefs.SetInt(keys::SelectedMission, drive.level);
-      GameConstants::currentMode = kMissionMode;
+      GameConstants::currentMode = modes::kMission;
       break;
     case Mode::Test:
       prefs.SetInt(keys::SelectedDrivingTest, drive.level);
-      GameConstants::currentMode = kDrivingTestMode;
+      GameConstants::currentMode = modes::kDrivingTest;
       break;
   }
   ApplyCityChoice(DriveScene(options));

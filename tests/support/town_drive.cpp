@@ -14,6 +14,7 @@
 #include "game/drive/level_run.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
+#include "game/frontend/mode_numbers.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
 #include "packages/traffic/traffic_car.h"
@@ -23,7 +24,6 @@
 namespace ks::test {
 
 namespace {
-constexpr int kCareerMode = 3;  // GameConstants.currentMode as the mode screen sets it
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kKmhPerMs = 3.6f;
 }  // namespace
@@ -31,6 +31,7 @@ constexpr float kKmhPerMs = 3.6f;
 TownDrive::TownDrive(const std::filesystem::path& dataDir, const Options& options)
     : engine_(Engine::Options{options.seed, options.window == nullptr}), window_(options.window) {
   prefs_ = &InstallPrefs(engine_);
+  prefs_->SetString(keys::PPAccepted, "Yes");  // a player who accepted the policy long ago
   prefs_->SetInt(keys::Mode, 1);
   prefs_->SetInt(keys::UnlockedCareerMode, 1);
   prefs_->SetInt(keys::Coins, options.coins);
@@ -38,7 +39,7 @@ TownDrive::TownDrive(const std::filesystem::path& dataDir, const Options& option
   InstallPlayServices(engine_, dataDir, /*headless=*/window_ == nullptr);
   engine_.Get<Navigation>()->SetBakedDir(KERBSIDE_BAKED_NAVMESH_DIR);
   if (window_) engine_.Get<Renderer>()->AttachWindow(window_);
-  GameConstants::currentMode = kCareerMode;
+  GameConstants::currentMode = modes::kCareer;
   if (options.level) {
     // Bought in the store; the level itself must be unlocked as a player would have it.
     prefs_->SetInt(keys::UnlockedMissionMode, 1);

@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/autopilot/driver.h"
+#include "app/autopilot/menu_pilot.h"
 #include "content/hud/drive_hud_handles.h"
 #include "engine/input/input.h"
 #include "engine/scene/engine.h"
@@ -81,7 +82,10 @@ int Coins() {
 }  // namespace
 
 Autopilot::Autopilot(Engine& engine, Options options)
-    : engine_(engine), options_(options), driver_(std::make_unique<Driver>(engine)) {}
+    : engine_(engine),
+      options_(options),
+      driver_(std::make_unique<Driver>(engine)),
+      menus_(std::make_unique<MenuPilot>(engine)) {}
 
 Autopilot::~Autopilot() = default;
 
@@ -216,6 +220,9 @@ void Autopilot::Tick() {
   GamePlayScript* drive = GamePlayScript::_instance;
   if (!drive) {
     driver_->Forget();
+    // The front end's screens on the way to a drive; their time is no trip's.
+    if (menus_->Tick(clock_)) tripStart_ = clock_;
+    if (!menus_->failure().empty()) return Fail(menus_->failure());
     return apply();
   }
   const auto* handles = drive->gameObject().GetComponent<DriveHudHandles>();

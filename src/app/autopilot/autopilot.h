@@ -1,6 +1,6 @@
 #pragma once
 // The autopilot: a driver that plays the game itself, trip after trip, through the same input a
-// player uses. Between two frames it reads the drive's public state (the drive controller's
+// player uses. Before a drive it goes through the front end's screens (MenuPilot). Between two frames it reads the drive's public state (the drive controller's
 // screens and waiting passengers, the spawner's taxi and destination, the traffic system's lights
 // and cars) and sets the virtual axes "Vertical" and "Horizontal" and the buttons "Brake" for the
 // next frame; the passenger panel's OK and the result screen's Continue or Restart it presses
@@ -30,6 +30,7 @@ struct DriveHud;
 namespace ks::autopilot {
 
 class Driver;
+class MenuPilot;
 struct DriveCommand;
 
 class Autopilot {
@@ -88,6 +89,7 @@ class Autopilot {
   Engine& engine_;
   Options options_;
   std::unique_ptr<Driver> driver_;
+  std::unique_ptr<MenuPilot> menus_;
   double clock_ = 0.0;  // game seconds seen, plus real frames while the game stands still
   double tripStart_ = 0.0;
   bool onResult_ = false;  // the result screen of the last completed trip is up

@@ -4,12 +4,18 @@
 #include "content/sounds/sound_bank.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/engine.h"
+#include "content/scenes/consent_screen.h"
+#include "content/scenes/menu_handles.h"
 #include "game/ads/ad_mob_gp.h"
+#include "game/ads/privacy_policy.h"
 #include "game/ads/rewarded_ads_controller.h"
+#include "engine/ui/button.h"
 #include "game/frontend/boot_sequence.h"
+#include "game/frontend/panel_focus.h"
 #include "game/frontend/scene_names.h"
 #include "game/frontend/scene_switch.h"
 #include "game/progress/database_manager.h"
+#include "game/progress/game_constants.h"
 #include "game/progress/sound_manager.h"
 #include "game/rewards/data_gp.h"
 
@@ -64,19 +70,32 @@ void BuildSoundManager(Engine& engine, const SoundBank* sounds) {
 }
 
 void BuildBootScene(Engine& engine, const SceneSetup& setup) {
-  engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>();
+  engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>().moreGamesURL = GameConstants::_MoreApps.get();
   BuildSoundManager(engine, setup.sounds);
   // The reward dispatcher and the ad services live for the whole run.
   engine.CreateObject("Data_GP").AddComponent<Data_GP>();
   engine.CreateObject("RewardedAdsController").AddComponent<RewardedAdsController>();
   engine.CreateObject("AdMob_GP").AddComponent<AdMob_GP>();
-  BootSequence& boot = engine.CreateObject("BootSequence").AddComponent<BootSequence>();
-  if (!setup.startScene.empty() && setup.startScene != scenes::Boot) {
-    boot.nextScene = setup.startScene;
-    return;
-  }
-  // Straight on to the menu: a new player should be playing within half a second.
-  engine.CreateObject("switchScene").AddComponent<SceneSwitch>().time = 0;
+  engine.CreateObject("BootSequence").AddComponent<BootSequence>();
+
+  // Nothing moves on before the privacy policy is accepted, not even a start the command line
+  // asked for. Once it is, straight on: a new player should be playing within half a second.
+  const ConsentScreen consent = BuildConsentScreen(engine);
+  GameObject& switchScene = engine.CreateObject("switchScene");
+  SceneSwitch& next = switchScene.AddComponent<SceneSwitch>();
+  next.time = 0;
+  if (!setup.startScene.empty() && setup.startScene != scenes::Boot) next.sceneName = setup.startScene;
+  GameObject& privacy = engine.CreateObject("PrivacyPolicy");
+  PrivacyPolicy& policy = privacy.AddComponent<PrivacyPolicy>();
+  policy.ppPanel = consent.ppPanel;
+  policy.switchScene = &switchScene;
+  ConsentHandles& handles = privacy.AddComponent<ConsentHandles>();
+  handles.acceptButton = consent.acceptButton;
+  consent.acceptButton->onClick.AddListener([&policy] { policy.PrivacyPolicyAccepted(); });
+  consent.policyButton->onClick.AddListener([&policy] { policy.PP(); });
+  PanelFocus& focus = consent.ppPanel->AddComponent<PanelFocus>();
+  focus.actions = {consent.acceptButton};
+  // Closing the window here quits, and stores nothing.
 }
 
 }  // namespace ks

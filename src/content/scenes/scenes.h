@@ -1,6 +1,7 @@
 #pragma once
 // Every scene of the game, registered with the engine in build order: the first scene (0), the
-// main menu (1), the menu the drive's Home button loads, the two cities and the drive on top.
+// main menu "_MainMenu" (1, where the drive's Home button goes too), "MainMenu" (the same menu),
+// the two cities, the drive on top and the older level list's drive ("game").
 #include <string>
 
 namespace ks {

@@ -49,7 +49,7 @@ float AudioSource::Attenuation() const {
 void AudioSource::PushVolume() {
   Audio* a = audio();
   if (!a || !voice_) return;
-  a->device().SetVolume(voice_, volume_ * Attenuation());
+  a->device().SetVolume(voice_, muted_ ? 0.0f : volume_ * Attenuation());
   float pan = 0.0f;
   if (spatialBlend > 0.0f) {
     if (AudioListener* listener = a->listener()) {
@@ -63,6 +63,11 @@ void AudioSource::PushVolume() {
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
+  PushVolume();
+}
+
+void AudioSource::SetMuted(bool muted) {
+  muted_ = muted;
   PushVolume();
 }
 

@@ -35,6 +35,9 @@ class AudioSource : public Component {
 
   float volume() const { return volume_; }
   void SetVolume(float volume);  // 0..1; applies to what is playing
+  // Silences the source beneath its volume (a switch reading Off), which is kept for unmuting.
+  void SetMuted(bool muted);
+  bool muted() const { return muted_; }
 
  private:
   Audio* audio() const;
@@ -43,6 +46,7 @@ class AudioSource : public Component {
 
   int voice_ = 0;
   float volume_ = 1.0f;
+  bool muted_ = false;
 };
 
 }  // namespace ks

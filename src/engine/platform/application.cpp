@@ -17,4 +17,12 @@ void Application::OpenURL(std::string_view address) {
 
 void Application::Quit() { engine_.Quit(); }
 
+void QuitApplication(Engine& engine) {
+  if (Application* app = engine.Get<Application>()) {
+    app->Quit();
+  } else {
+    engine.Quit();
+  }
+}
+
 }  // namespace ks

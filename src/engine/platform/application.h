@@ -43,4 +43,7 @@ class Application : public Service {
   int height_ = 720;
 };
 
+// Quits through the engine's application service, or the engine itself when there is none.
+void QuitApplication(Engine& engine);
+
 }  // namespace ks

@@ -89,6 +89,8 @@ class UiSystem : public Service, public UiDrawSource, public PlatformEventSink {
   // Focus (keyboard / pad)
   Selectable* focused() const;
   void SetFocus(Selectable* s);  // nullptr clears it
+  // Shows the focus frame at once (a screen whose first button a pad can press straight away).
+  void ShowFocus() { focusVisible_ = true; }
   // The focus frame shows once the arrows or the pad are used, and hides on pointer use.
   bool focusVisible() const { return focusVisible_; }
   Vec4 focusColor{1.0f, 0.78f, 0.16f, 1.0f};

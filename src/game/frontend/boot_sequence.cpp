@@ -10,8 +10,4 @@ void BootSequence::Awake() {
   if (Preferences* prefs = engine().Get<Preferences>()) ApplySettingsDefaults(*prefs);
 }
 
-void BootSequence::Start() {
-  if (!nextScene.empty()) engine().scenes().LoadScene(nextScene);
-}
-
 }  // namespace ks

@@ -6,6 +6,12 @@ namespace ks {
 
 void SceneSwitch::Start() { Invoke(&SceneSwitch::Switch, static_cast<float>(time)); }
 
-void SceneSwitch::Switch() { engine().scenes().LoadSceneAsync(1, LoadSceneMode::Single); }
+void SceneSwitch::Switch() {
+  if (!sceneName.empty()) {
+    engine().scenes().LoadScene(sceneName);
+    return;
+  }
+  engine().scenes().LoadSceneAsync(1, LoadSceneMode::Single);
+}
 
 }  // namespace ks

@@ -14,6 +14,7 @@ void GameConstants::Configure(const StoreSettings& settings) {
   _PackageName = settings.packageName;
   _MoreApps = settings.moreAppsUrl;
   _RateUs = StoreDetailsUrl(settings.storeHost, settings.packageName);
+  _PrivacyPolicy = settings.privacyPolicyUrl;
 }
 
 }  // namespace ks

@@ -15,6 +15,7 @@ struct StoreSettings {
   std::string packageName = "com.kerbsidegames.kerbside";
   std::string storeHost = "play.google.com";
   std::string moreAppsUrl = "https://play.google.com/store/apps/developer?id=Kerbside+Games";
+  std::string privacyPolicyUrl = "https://kerbsidegames.com/privacy-policy";
 };
 
 // The store page of an app: https://HOST/store/apps/details?id=PACKAGE
@@ -24,7 +25,7 @@ struct GameConstants {
   static inline RunStatic<std::string> _PackageName{StoreSettings{}.packageName};
   static inline const std::string _GameName;
   static inline RunStatic<std::string> _MoreApps{StoreSettings{}.moreAppsUrl};
-  static inline const std::string _PrivacyPolicy;
+  static inline RunStatic<std::string> _PrivacyPolicy{StoreSettings{}.privacyPolicyUrl};
   static inline RunStatic<std::string> _RateUs{StoreDetailsUrl(StoreSettings{}.storeHost, StoreSettings{}.packageName)};
   static constexpr int _TotalCoins = 0;
   static constexpr std::array<std::string_view, 8> maleNames = {"Steve",    "John",    "Joseph", "Dave",

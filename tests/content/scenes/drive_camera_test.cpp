@@ -20,6 +20,7 @@
 #include "game/frontend/scene_names.h"
 #include "game/frontend/vehicle_selection.h"
 #include "packages/vehicle/chase_camera.h"
+#include "game/progress/keys.h"
 #include "support/game_services.h"
 
 namespace ks {
@@ -30,6 +31,7 @@ struct DriveCamera : ::testing::Test {
   Preferences& prefs = test::InstallPrefs(e);
   UiSystem* ui = nullptr;
   DriveCamera() {
+    prefs.SetString(keys::PPAccepted, "Yes");
     InstallAudio(e, /*headless=*/true);
     ui = &InstallUi(e);
     VehicleSelection::CurrentEnvName = std::string(scenes::CityDay);

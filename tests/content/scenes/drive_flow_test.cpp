@@ -10,6 +10,7 @@
 #include "game/drive/spawn_handler.h"
 #include "game/frontend/scene_names.h"
 #include "game/frontend/vehicle_selection.h"
+#include "game/progress/keys.h"
 #include "support/game_services.h"
 
 namespace ks {
@@ -19,6 +20,7 @@ struct DriveFlow : ::testing::Test {
   Engine e;
   Preferences& prefs = test::InstallPrefs(e);
   DriveFlow() {
+    prefs.SetString(keys::PPAccepted, "Yes");
     InstallAudio(e, /*headless=*/true);
     InstallUi(e);
     VehicleSelection::CurrentEnvName = std::string(scenes::CityNight);

@@ -26,7 +26,8 @@ struct GameFlow : ::testing::Test {
   Preferences& prefs = test::InstallPrefs(e);
   Audio& audio = InstallAudio(e, /*headless=*/true);
 
-  void Start(const std::string& startScene) {
+  void Start(const std::string& startScene, bool accepted = true) {
+    if (accepted) prefs.SetString(keys::PPAccepted, "Yes");
     RegisterScenes(e, {startScene, nullptr});
     e.scenes().LoadScene(0);
     e.RunFrames(6);
@@ -38,9 +39,9 @@ struct GameFlow : ::testing::Test {
   }
 };
 
-TEST_F(GameFlow, FirstStartGoesOnToTheMainMenuWithTheServicesAlive) {
+TEST_F(GameFlow, AcceptedStartGoesOnToTheMainMenuWithTheServicesAlive) {
   Start("");
-  EXPECT_EQ(OpenScenes(), std::vector<std::string>{scenes::MainMenu});
+  EXPECT_EQ(OpenScenes(), std::vector<std::string>{scenes::HomeMenu});
   ASSERT_NE(DatabaseManager::instance.get(), nullptr);
   ASSERT_NE(SoundManager::instance.get(), nullptr);
   EXPECT_EQ(prefs.GetInt(keys::CF1), 1);
@@ -105,27 +106,19 @@ TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
   EXPECT_EQ(e.FindObjectsOfType<SoundManager>(true).size(), 1u);
 }
 
-TEST_F(GameFlow, TheTitleScreenLeadsToTheTownAndQuits) {
-  InstallUi(e);
-  Start("");
-  ASSERT_EQ(OpenScenes(), std::vector<std::string>{scenes::MainMenu});
-  UiSystem& ui = *e.Get<UiSystem>();
-  ui.SetWindowSize(1280, 720);
-  auto click = [&](const char* name) {
-    GameObject* button = e.Find(name);
-    ASSERT_NE(button, nullptr) << name;
-    ui.LayoutNow();
-    const Vec2 c = button->GetComponent<RectTransform>()->screenRect().center();
-    ui.InjectClick(c.x, c.y);
-    e.RunFrames(3);
-  };
-  click("Night Town");
-  e.RunFrames(3);  // the city, then the drive on top
-  EXPECT_EQ(OpenScenes(), (std::vector<std::string>{scenes::CityNight, scenes::GamePlay}));
-  e.scenes().LoadScene(scenes::MainMenu);
-  e.RunFrames(3);
-  click("Quit");
-  EXPECT_TRUE(e.quitRequested());
+TEST_F(GameFlow, AFirstStartWaitsAtTheConsentEvenForAStartTheCommandLineAsked) {
+  for (const char* start : {"", scenes::CityDay}) {
+    Engine fresh;
+    Preferences& p = test::InstallPrefs(fresh);
+    InstallAudio(fresh, /*headless=*/true);
+    RegisterScenes(fresh, {start, nullptr});
+    fresh.scenes().LoadScene(0);
+    fresh.RunFrames(120);
+    EXPECT_EQ(fresh.scenes().GetActiveScene()->name(), scenes::Boot) << start;
+    EXPECT_FALSE(p.HasKey(keys::PPAccepted));
+    EXPECT_FALSE(p.HasKey(keys::Sound));  // the menu never started
+    fresh.Shutdown();
+  }
 }
 
 }  // namespace

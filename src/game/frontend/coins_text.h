@@ -1,0 +1,24 @@
+#pragma once
+// A number that counts up when shown: 0, 200, 400, ... every 0.01 s, ending exactly on the
+// stored balance ("Total_Coins") or experience ("Total_XP").
+#include "engine/core/ref.h"
+#include "engine/scene/component.h"
+#include "engine/scene/routine.h"
+
+namespace ks {
+
+class Text;
+
+class CoinsText : public Component {
+ public:
+  enum class Currency { Coins = 0, XP = 1 };
+  Currency current = Currency::Coins;
+  Ref<Text> label;  // its own object's label unless set
+
+  void OnEnable() override;
+
+ private:
+  Routine CountUp(long long target);
+};
+
+}  // namespace ks

@@ -1,0 +1,40 @@
+#include "game/frontend/panel_focus.h"
+
+#include "engine/scene/engine.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_system.h"
+
+namespace ks {
+
+void PanelFocus::OnEnable() {
+  UiSystem* ui = engine().Get<UiSystem>();
+  previous_ = ui ? ui->focused() : nullptr;
+  pending_ = true;
+}
+
+void PanelFocus::LateUpdate() {
+  if (!pending_) return;
+  UiSystem* ui = engine().Get<UiSystem>();
+  if (!ui) return;
+  // Until one can be pressed (a prize box's OK shows once its text is out).
+  for (const Ref<Selectable>& s : actions) {
+    if (s && s->gameObject().activeInHierarchy() && s->interactable) {
+      pending_ = false;
+      ui->SetFocus(s.get());
+      ui->ShowFocus();
+      return;
+    }
+  }
+}
+
+void PanelFocus::OnDisable() {
+  pending_ = false;
+  UiSystem* ui = engine().Get<UiSystem>();
+  if (!ui) return;
+  const Selectable* now = ui->focused();
+  const bool focusWasHere = !now || now->gameObject().activeInHierarchy() == false;
+  if (previous_ && focusWasHere) ui->SetFocus(previous_.get());
+  previous_.Reset();
+}
+
+}  // namespace ks
