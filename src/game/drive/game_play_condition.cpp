@@ -141,6 +141,7 @@ void GamePlayScript::RepairCarOnCoins() {
     return;
   }
   db->SubtractCoins(price);
+  if (Preferences* prefs = engine().Get<Preferences>()) prefs->Save();  // a purchase is committed at once
   HideDemagePanel();
   CarDamageValue = 0.0f;
   if (!Missing(DamageArrow != nullptr, "DamageArrow")) TurnGauge(*DamageArrow, 0.0f);
@@ -196,6 +197,7 @@ void GamePlayScript::FuelFillOnCoins() {
     return;
   }
   db->SubtractCoins(price);
+  if (Preferences* prefs = engine().Get<Preferences>()) prefs->Save();  // a purchase is committed at once
   HideFuelPanel();
   taxi->fuelTank.SetLevel(1.0f);
 }

@@ -467,6 +467,8 @@ void GamePlayScript::LevelComplete() {
     analytics->ReportEvent("LevelComp", param);
     analytics->Flush();
   }
+  // The trip's credit is on disk before anything says it happened: a crash now loses nothing.
+  if (prefs) prefs->Save();
   if (DriveReport* report = DriveReport::Of(engine())) {
     const int coins = DatabaseManager::instance ? DatabaseManager::instance.get()->GetCoins() : 0;
     report->LevelComplete(TotalFair, xp, coins);
@@ -534,6 +536,7 @@ void GamePlayScript::ShowDoubleReward() {
 void GamePlayScript::DoubleReward() {
   if (DoubleRewardBtn) DoubleRewardBtn->interactable = false;
   if (DatabaseManager* db = DatabaseManager::instance) db->AddCoins(2 * TotalFair);
+  if (Preferences* prefs = Prefs(engine())) prefs->Save();  // a prize is committed at once
   SetLabel(LevelCompleteTotalCoinsText, std::to_string(2 * TotalFair));
 }
 

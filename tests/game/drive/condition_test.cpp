@@ -20,6 +20,7 @@
 #include "packages/vehicle/vehicle_builder.h"
 #include "packages/vehicle/vehicle_controller.h"
 #include "support/game_services.h"
+#include "support/temp_dir.h"
 
 namespace ks {
 namespace {
@@ -208,6 +209,33 @@ TEST_F(ConditionTest, ADamagedTaxiIsOfferedARepairForTwentyAndNineteenCoinsOpenT
   EXPECT_FLOAT_EQ(drive->CarDamageValue, 0.0f);
   EXPECT_FALSE(Shown(drive->DemagePanel));
   EXPECT_NEAR(ZAngle(*drive->DamageArrow), 0.0f, 1e-3f);
+}
+
+// Coins spent at the station or won are on disk at once, not a commit later: a crash cannot undo
+// a purchase or a prize the player saw.
+TEST_F(ConditionTest, PurchasesAreCommittedAtOnce) {
+  test::TempDir dir;
+  prefs.store().Open(dir / "prefs.db");
+  prefs.SetInt(keys::First23, 1);
+  prefs.SetFloat(keys::CarDemageValue(2), 0.35f);
+  Start(2, 60);
+  ASSERT_TRUE(prefs.Save());
+  auto onDisk = [&] {
+    PrefsStore reader(engine.log());
+    reader.Open(dir / "prefs.db");
+    return reader.GetInt(keys::Coins);
+  };
+  car->fuelTank.SetLevel(0.5f);
+  drive->CheckFuleStatus();
+  drive->FuelFillOnCoins();
+  EXPECT_EQ(onDisk(), 49);
+  drive->CheckRepairStatus();
+  drive->RepairCarOnCoins();
+  EXPECT_EQ(onDisk(), 29);
+  // So is a prize: the doubled fare of a watched video.
+  GamePlayScript::TotalFair = 10;
+  drive->DoubleReward();
+  EXPECT_EQ(onDisk(), 49);
 }
 
 TEST_F(ConditionTest, AnIntactTaxiNeedsNoRepair) {
