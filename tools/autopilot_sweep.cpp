@@ -62,7 +62,7 @@ struct Outcome {
   double seconds = 0.0;
   int crashes = 0, redLights = 0, speeding = 0, failedLevels = 0;
   int services = 0;  // fuel and repairs bought
-  double standstill = 0.0;  // s, the longest the taxi stood still while the game ran
+  double standstill = 0.0;  // s, the longest the taxi stayed within 2 m of a spot while the game ran
   std::string end = "ok";
 };
 
@@ -173,14 +173,18 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
     o.trips = settings.trips;
     autopilot::Autopilot pilot(engine, o);
     double nextTrace = 0.0, still = 0.0;
+    Vec3 stoodAt(1e9f);
     size_t seen = 0;
     while (!pilot.finished() && !engine.quitRequested()) {
       pilot.Tick();
       engine.Step(1.0 / 60.0);
-      const auto* car = SpawnHandler::_carcontroller.get().get();
-      if (engine.time().timeScale > 0.5f)
-        still = car && car->speedKmh() < 1.0f ? still + engine.time().deltaTime : 0.0;
-      out.standstill = std::max(out.standstill, still);
+      // Standing: within a couple of metres of where it stopped (creeping on a bit counts).
+      if (const GameObject* taxi = SpawnHandler::Selected_Taxi.get().get(); taxi && engine.time().timeScale > 0.5f) {
+        const Vec3 p = taxi->transform().position();
+        if (glm::length(p - stoodAt) > 2.0f) stoodAt = p, still = 0.0;
+        still += engine.time().deltaTime;
+        out.standstill = std::max(out.standstill, still);
+      }
       if (!settings.trace) continue;
       const bool due = settings.every > 0.0 && engine.time().time >= nextTrace;
       const bool event = lines.size() > seen && lines.back().find("\"fare\"") == std::string::npos;

@@ -12,6 +12,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
+#include "engine/ui/text.h"
 #include "game/drive/city_roots.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_run.h"
@@ -152,6 +153,9 @@ TEST_F(MissionRecovery, LeavingTheTownInAMissionFailsItWithTheCause) {
   for (const std::string& line : town.lines())
     named = named || (line.find("levelFailed") != std::string::npos && line.find("\"outside\"") != std::string::npos);
   EXPECT_TRUE(named) << "the report names the cause";
+  const GamePlayScript* drive = GamePlayScript::_instance;
+  ASSERT_TRUE(town.RunUntil([&] { return drive->levelfailScreen->activeSelf(); }, 2.0f));
+  EXPECT_EQ(drive->levelFailCause->text, "You left the town") << "the card says why";
   EXPECT_FALSE(town.engine().log().Contains("Toast: Back on the road"));
 }
 

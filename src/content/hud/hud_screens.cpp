@@ -87,6 +87,7 @@ void BuildFailed(Kit& kit, GameObject& canvas, DriveHud& hud) {
   kit.Title(card, "Level Failed", {1.0f, 0.45f, 0.4f, 1});
   kit.LabelAt(card, "Text", {{0.5f, 1}, {0, -150}, {760, 120}, {0.5f, 1}},
               "Your taxi is out of the game. Try the drive again?", 38, kMuted);
+  hud.levelFailCause = &kit.LabelAt(card, "Cause", {{0.5f, 1}, {0, -282}, {780, 56}, {0.5f, 1}}, "", 40, kAmber);
   hud.restartButtons.emplace_back(&kit.TextButton(card, "Restart", {{0.5f, 0}, {-190, 60}, {340, 110}, {0.5f, 0}},
                                                   "Restart", kBlue, kit.Icon(UiIcon::Restart)));
   hud.homeButtons.emplace_back(&kit.TextButton(card, "Home", {{0.5f, 0}, {190, 60}, {340, 110}, {0.5f, 0}}, "Home",

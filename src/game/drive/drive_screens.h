@@ -43,6 +43,7 @@ struct DriveScreens {
 
   // Screens, and the labels and image of the level-complete screen
   Ref<GameObject> levelfailScreen, levelcompleteScreen, pauseScreen, objectiveScreen, rateScreen;
+  Ref<Text> levelFailCause;  // beneath the failed card's text: why ("You drove into the river")
   Ref<Text> LevelCompleteCoinsText, DistanceTraveledText, RideQualityText, XpText, LevelCompleteTotalCoinsText;
   Ref<Image> SmilieImg;
   Ref<Text> completeTourText;  // one of the passengers' thank-you lines on the result screen

@@ -24,6 +24,7 @@
 #include "game/drive/customer_data.h"
 #include "game/drive/draw_map_path.h"
 #include "game/drive/drive_report.h"
+#include "game/drive/fail_cause.h"
 #include "game/drive/level_run.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
@@ -502,6 +503,7 @@ void GamePlayScript::ShowGameOver(std::string_view cause) {
 Routine GamePlayScript::DelayLevelFailed() {
   co_await Wait(kLevelFailedDelay);
   const bool first = !levelfailScreen || !levelfailScreen->activeSelf();
+  if (levelFailCause) levelFailCause->text = std::string(FailCauseText(failCause_));
   Show(levelfailScreen, true);
   engine().time().timeScale = 0.0f;
   if (GameObject* taxi = SpawnHandler::Selected_Taxi.get().get()) taxi->SetActive(false);

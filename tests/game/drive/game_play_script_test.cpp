@@ -245,6 +245,32 @@ TEST_F(DriveControllerTest, FallingIntoWaterTwiceShowsOneFailureScreenAndStopsTi
   EXPECT_EQ(Count("levelFailed"), 1);
 }
 
+struct FailCase {
+  const char* cause;
+  const char* says;
+};
+
+class FailCauses : public DriveControllerTest, public ::testing::WithParamInterface<FailCase> {};
+
+// The card keeps its title and text; beneath them it says why, from the first cause reported.
+TEST_P(FailCauses, TheFailedCardSaysWhyBeneathItsText) {
+  Build(1);
+  drive->levelFailCause = &Label("cause");
+  drive->LevelFailed(GetParam().cause);
+  drive->LevelFailed("water");  // a later cause does not replace the first
+  Frames(1.1f);
+  ASSERT_TRUE(drive->levelfailScreen->activeSelf());
+  EXPECT_EQ(drive->levelFailCause->text, GetParam().says);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FailCauses,
+                         ::testing::Values(FailCase{"water", "You drove into the river"},
+                                           FailCase{"hurdle", "Road works ahead \u2014 drive around them"},
+                                           FailCase{"time", "Time's up"},
+                                           FailCase{"collision", "A driving test allows no collisions"},
+                                           FailCase{"outside", "You left the town"},
+                                           FailCase{"failed", ""}));
+
 TEST_F(DriveControllerTest, FreeModeKeepsPickPointsHiddenUntilTheFirstDelivery) {
   Build(/*free*/ 0);
   Frames(2.1f);
