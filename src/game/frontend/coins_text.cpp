@@ -18,13 +18,27 @@ void CoinsText::OnEnable() {
   StartRoutine(CountUp(target));
 }
 
-// Counted in 64 bits: a target near the top of the 32-bit range still ends exactly on it.
-Routine CoinsText::CountUp(long long target) {
-  for (long long i = 0; i < target; i += 200) {
-    co_await Wait(0.01f);
-    if (label) label->text = std::to_string(i);
+bool CoinsText::Count::Next(long long& shown) {
+  if (done_) return false;
+  if (i_ < target_) {
+    shown = i_;
+    i_ += 200;
+    return true;
   }
-  if (label) label->text = std::to_string(target);
+  shown = target_;
+  done_ = true;
+  return true;
+}
+
+Routine CoinsText::CountUp(long long target) {
+  Count count(target);
+  long long shown = 0;
+  // Each number after a wait of 0.01 s, the last too, so every one is seen for a frame at least;
+  // a target of 0 or less shows at once.
+  while (count.Next(shown)) {
+    if (target > 0) co_await Wait(0.01f);
+    if (label) label->text = std::to_string(shown);
+  }
 }
 
 }  // namespace ks

@@ -15,6 +15,20 @@ class CoinsText : public Component {
   Currency current = Currency::Coins;
   Ref<Text> label;  // its own object's label unless set
 
+  // The numbers shown on the way, counted in 64 bits so a target near the top of the 32-bit
+  // range ends exactly on it instead of wrapping round.
+  class Count {
+   public:
+    explicit Count(long long target) : target_(target) {}
+    // The next number to show after a wait; false once the target has been shown.
+    bool Next(long long& shown);
+
+   private:
+    long long target_;
+    long long i_ = 0;
+    bool done_ = false;
+  };
+
   void OnEnable() override;
 
  private:

@@ -33,8 +33,16 @@ void PanelFocus::OnDisable() {
   if (!ui) return;
   const Selectable* now = ui->focused();
   const bool focusWasHere = !now || now->gameObject().activeInHierarchy() == false;
-  if (previous_ && focusWasHere) ui->SetFocus(previous_.get());
+  Ref<Selectable> previous = previous_;
   previous_.Reset();
+  if (!focusWasHere) return;
+  if (previous && previous->gameObject().activeInHierarchy()) {
+    ui->SetFocus(previous.get());
+    return;
+  }
+  // What had the focus is gone (it opened with its screen): the screen still showing takes it.
+  for (PanelFocus* other : engine().FindObjectsOfType<PanelFocus>())
+    if (other != this && other->gameObject().activeInHierarchy()) other->Refocus();
 }
 
 }  // namespace ks

@@ -18,6 +18,8 @@ class PanelFocus : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
+  // Puts the focus on the main action again (the screen under a dialog that closed).
+  void Refocus() { pending_ = true; }
 
  private:
   Ref<Selectable> previous_;

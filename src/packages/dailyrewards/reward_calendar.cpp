@@ -46,7 +46,8 @@ std::optional<TimePoint> ParseIsoUtc(std::string_view text) {
     return std::nullopt;
   const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)),
                                          std::chrono::day(static_cast<unsigned>(d))};
-  if (!date.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;
+  // Years the clock's nanoseconds can hold; a time stored far off would overflow them.
+  if (!date.ok() || y < 1970 || y > 2200 || h > 23 || mi > 59 || s > 59) return std::nullopt;
   return std::chrono::sys_days(date) + std::chrono::hours(h) + std::chrono::minutes(mi) + seconds(s);
 }
 

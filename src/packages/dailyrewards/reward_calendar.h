@@ -23,7 +23,7 @@ struct Clock {
   static Clock System();
 };
 
-// "2024-05-01T09:30:00Z" and back; anything else does not parse.
+// "2024-05-01T09:30:00Z" and back; anything else (or a year outside 1970–2200) does not parse.
 std::optional<TimePoint> ParseIsoUtc(std::string_view text);
 std::string FormatIsoUtc(TimePoint t);
 
