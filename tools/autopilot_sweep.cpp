@@ -3,9 +3,11 @@
 // trips completed, game seconds, crashes, red lights, speeding fines, failed levels, services
 // bought, the longest the taxi stood still while the drive ran (still_s), and why the run ended.
 // With --trace (one city, one seed) it plays that run here and prints every event of the drive
-// with where the taxi was and what held it.
+// with where the taxi was and what held it. --level plays a mission or a driving test instead,
+// opened for the run.
 //
 //   autopilot_sweep [--cities CityDay,CityNight] [--seeds 1-12] [--trips 3] [--jobs 6]
+//   autopilot_sweep --level mission:5 --seeds 1-12
 //   autopilot_sweep --trace --cities CityDay --seeds 6 [--every 5]
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -55,6 +57,7 @@ struct Settings {
   float fuel = -1.0f;  // the taxi's stored fuel and damage before the drive (below 0: as a new install)
   float damage = -1.0f;
   bool free = false;  // a free drive instead of a career
+  std::optional<DriveChoice> level;  // a mission or driving test, opened for the run, instead
 };
 
 struct Outcome {
@@ -87,6 +90,8 @@ const char* LimitName(autopilot::Driver::Limit l) {
       return "obstacle";
     case L::EdgingOn:
       return "edging on";
+    case L::Careful:
+      return "careful";
     case L::Reversing:
       return "reversing";
     case L::TurningRound:
@@ -146,13 +151,19 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
     options.scene = city;
     options.autopilot = true;
     options.trips = settings.trips;
-    options.drive = DriveChoice{settings.free ? DriveChoice::Mode::Free : DriveChoice::Mode::Career, 0};
+    options.drive = settings.level.value_or(
+        DriveChoice{settings.free ? DriveChoice::Mode::Free : DriveChoice::Mode::Career, 0});
     RegisterScenes(engine, {DriveScene(options), nullptr});
     auto store = std::make_unique<PrefsStore>(engine.log());
     store->Open(dir / "prefs");
     Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
     prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::UnlockedCareerMode, 1);
+    if (settings.level) {
+      const bool mission = settings.level->mode == DriveChoice::Mode::Mission;
+      prefs.SetInt(mission ? keys::UnlockedMissionMode : keys::UnlockedDrivingTestMode, 1);
+      prefs.SetInt(mission ? keys::UnlockedMission : keys::UnlockedDrivingTest, settings.level->level);
+    }
     prefs.SetInt(keys::Coins, 500);
     if (settings.fuel >= 0.0f || settings.damage >= 0.0f) {
       prefs.SetInt(keys::First23, 1);
@@ -331,10 +342,21 @@ int main(int argc, char** argv) {
       settings.fuel = std::stof(value());
     else if (a == "--damage")
       settings.damage = std::stof(value());
+    else if (a == "--level") {
+      const std::string level = value();
+      const size_t colon = level.find(':');
+      const std::string kind = level.substr(0, colon);
+      if (colon == std::string::npos || (kind != "mission" && kind != "test")) {
+        std::cerr << "--level takes mission:N or test:N\n";
+        return 2;
+      }
+      settings.level = ks::DriveChoice{kind == "mission" ? ks::DriveChoice::Mode::Mission : ks::DriveChoice::Mode::Test,
+                                       std::stoi(level.substr(colon + 1))};
+    }
     else {
       std::cerr << "usage: autopilot_sweep [--cities A,B] [--seeds 1-12] [--trips N] [--jobs N] [--fuel F] [--damage "
                    "D] [--free]\n"
-                   "                       [--trace [--every S]]\n";
+                   "                       [--level mission:N|test:N] [--trace [--every S]]\n";
       return 2;
     }
   }

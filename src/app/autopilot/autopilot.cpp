@@ -4,6 +4,7 @@
 #include <glm/geometric.hpp>
 
 #include "app/autopilot/driver.h"
+#include "app/autopilot/kerb_stop.h"
 #include "app/autopilot/menu_pilot.h"
 #include "content/hud/drive_hud_handles.h"
 #include "engine/input/input.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "game/drive/customer_data.h"
 #include "game/drive/game_play_script.h"
+#include "game/drive/level_run.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
 #include "game/progress/database_manager.h"
@@ -49,19 +51,6 @@ Button* OnScreen(const std::vector<Ref<Button>>& buttons, const Ref<GameObject>&
 
 void Press(const Ref<Button>& b) {
   if (b) b->Press();
-}
-
-// Where the taxi should stand for a waiting passenger: on the lane beside them, heading with the
-// traffic on their kerb (the passenger faces the road; the taxi's kerb side is its right).
-struct PickUp {
-  Vec3 at{0.0f};
-  Vec3 heading{0.0f};
-};
-
-PickUp PickUpFor(const GameObject& passenger) {
-  const Transform& t = passenger.transform();
-  const Vec3 f = t.forward();
-  return {t.position(), Vec3(f.z, 0.0f, -f.x)};
 }
 
 // A station's volume lies over the kerb lane facing the road, like a waiting passenger.
@@ -188,6 +177,19 @@ void Autopilot::Fail(std::string reason) {
   ReleaseInput();
 }
 
+bool Autopilot::NoNearer(Vec3 at, Vec3 goal) {
+  const float d = glm::length(Vec2(goal.x - at.x, goal.z - at.z));
+  if (glm::length(goal - progressGoal_) > kProgressDistance || d < nearest_ - kProgressDistance) {
+    progressGoal_ = goal;
+    nearest_ = d;
+    progressSince_ = clock_;
+  }
+  if (clock_ - progressSince_ <= kNoProgressFor) return false;
+  progressSince_ = clock_;
+  nearest_ = d;
+  return true;
+}
+
 void Autopilot::ReleaseInput() {
   if (Input* input = engine_.Get<Input>()) input->ClearVirtualInput();
 }
@@ -227,6 +229,10 @@ void Autopilot::Tick() {
   }
   const auto* handles = drive->gameObject().GetComponent<DriveHudHandles>();
   const DriveHud* hud = handles ? &handles->hud : nullptr;
+
+  const LevelRun* level = drive->levelRun.get();
+  if (level && !level->mission() && !level->drivingTest()) level = nullptr;
+  if (level && LevelOver(*level)) return;
 
   // The result screen: the trip is done; then Continue, or now and then Restart.
   if (Shown(drive->levelcompleteScreen)) {
@@ -276,6 +282,15 @@ void Autopilot::Tick() {
     }
     return apply();
   }
+  // A level's objective: read, then OK.
+  if (Shown(drive->objectiveScreen)) {
+    if (screenSince_ < 0.0) screenSince_ = clock_;
+    if (clock_ - screenSince_ > kReadScreenFor && hud) {
+      screenSince_ = -1.0;
+      Press(hud->objectiveOkButton);
+    }
+    return apply();
+  }
   screenSince_ = -1.0;
   if (hud) {
     if (Shown(drive->VipCarPanel)) {
@@ -299,8 +314,14 @@ void Autopilot::Tick() {
   GameObject* taxi = SpawnHandler::Selected_Taxi.get().get();
   if (!taxi || !taxi->activeInHierarchy()) return apply();
 
+  // A level's clock leaves no time for errands.
+  if (level && !PlayerTriggerHandler::pickCustomer) {
+    command = PlayLevel(*taxi, *level);
+    return apply();
+  }
+
   // Between trips, no one aboard: fuel and repairs come first.
-  if (!PlayerTriggerHandler::pickCustomer) {
+  if (!level && !PlayerTriggerHandler::pickCustomer) {
     if (!errand_ && clock_ >= errandRetryAt_) {
       errand_ = ErrandDue(*taxi);
       if (errand_) {
@@ -321,18 +342,7 @@ void Autopilot::Tick() {
 
   // Getting no nearer for long (a corner it cannot take, a jam that does not clear): another way.
   const Vec3 at = taxi->transform().position();
-  auto noNearer = [&](Vec3 goal) {
-    const float d = glm::length(Vec2(goal.x - at.x, goal.z - at.z));
-    if (glm::length(goal - progressGoal_) > kProgressDistance || d < nearest_ - kProgressDistance) {
-      progressGoal_ = goal;
-      nearest_ = d;
-      progressSince_ = clock_;
-    }
-    if (clock_ - progressSince_ <= kNoProgressFor) return false;
-    progressSince_ = clock_;
-    nearest_ = d;
-    return true;
-  };
+  auto noNearer = [&](Vec3 goal) { return NoNearer(at, goal); };
 
   if (PlayerTriggerHandler::pickCustomer) {
     // Aboard (or walking to the door): to the marker once it stands, else stay still.

@@ -13,6 +13,10 @@
 // round, turns round or re-plans when it is stuck. Between trips it drives to the nearest gas
 // station when the tank runs low and to a service station when the taxi is badly damaged, and
 // buys the service at the station's panel (coins, or the video when the coins do not reach).
+//
+// A mission or driving test it plays to its end: past the objective, a mission's passengers in
+// the level's order, a test's checkpoints in order with a held stop in each; the run is over
+// when the level is passed (its result screen) or failed ("autopilot: level failed: CAUSE").
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +28,7 @@
 namespace ks {
 class Engine;
 class GameObject;
+class LevelRun;
 struct DriveHud;
 }  // namespace ks
 
@@ -36,7 +41,7 @@ struct DriveCommand;
 class Autopilot {
  public:
   struct Options {
-    int trips = 0;                 // stop after this many completed trips (0: keep playing)
+    int trips = 0;                 // career and free: stop after this many completed trips (0: keep playing)
     bool handOver = false;         // a real key, button or pad press hands the drive to the player
     int restartEvery = 2;          // every this-many-th result screen takes "Restart", not "Continue"
     double tripTimeLimit = 600.0;  // game seconds a trip may take before the run fails
@@ -85,6 +90,12 @@ class Autopilot {
   bool RunErrand(GameObject& taxi, const DriveHud* hud, DriveCommand* command);
   // The refuel offer that stays up while the tank is dry: bought at once, coins or video.
   void BuyFuel(const DriveHud& hud);
+  // Getting no nearer to `goal` for long: true once, then measured afresh.
+  bool NoNearer(Vec3 at, Vec3 goal);
+  // A level's end: passed (true, the run is over) or failed (the run fails); false while it runs.
+  bool LevelOver(const LevelRun& run);
+  // A mission's next passenger or a test's next checkpoint, while no one is aboard.
+  DriveCommand PlayLevel(GameObject& taxi, const LevelRun& run);
 
   Engine& engine_;
   Options options_;
@@ -110,6 +121,7 @@ class Autopilot {
   std::string failure_;
   std::vector<double> tripSeconds_;
   std::optional<Errand> errand_;
+  int levelProgress_ = -1;  // passengers delivered or checkpoints held in the level so far
   double errandRetryAt_ = 0.0;  // after a visit that came to nothing, not before then
   int refuels_ = 0;
   int repairs_ = 0;

@@ -40,6 +40,8 @@ constexpr float kBackSpeedMost = 1.3f;      // m/s: braking above this while bac
 constexpr double kBlockedFor = 6.0;         // s held up by traffic before edging on
 constexpr double kEdgeOnFor = 3.0;          // s it edges on regardless of the cars
 constexpr float kCreepSpeed = 1.2f;         // m/s while edging on: a touch at this speed is no crash
+constexpr float kCreepThrottle = 0.25f;     // the most throttle while edging on
+constexpr float kCarefulNear = 9.0f;        // m to a traffic car that slows a careful driver to a creep
 constexpr double kPassAfter = 1.0;          // s behind a car that waits for the taxi before going round
 constexpr double kGiveUpFor = 10.0;         // s behind it, unable to go round, before another way
 constexpr float kPassOffset = 3.3f;         // m out to the left while going round
@@ -256,6 +258,13 @@ float Driver::AllowedSpeed(GameObject& taxi, float s, float speed, TrafficSystem
     }
   }
   *rules = allowed;
+  // Careful: with a car close by ahead or beside, walking pace, so no touch is more than that.
+  if (careful && traffic)
+    for (const TrafficCar* car : traffic->cars()) {
+      const Vec3 d = car->transform().position() - taxi.transform().position();
+      if (glm::length(Vec2(d.x, d.z)) < kCarefulNear && glm::dot(d, taxi.transform().forward()) > -kCarLength * 0.5f)
+        limit(kCreepSpeed, Limit::Careful);
+    }
   if (ignoreTrafficUntil_ > engine_.time().time) {
     limit(kCreepSpeed, Limit::EdgingOn);
     return allowed;
@@ -552,6 +561,13 @@ DriveCommand Driver::DriveTo(GameObject& taxi, Vec3 goal, Vec3 goalHeading, doub
   const float error = allowed - speed;
   if (allowed < 0.3f && speed < 1.0f) {
     c.brake = true;
+  } else if (limit_ == Limit::EdgingOn || limit_ == Limit::Careful) {
+    // Past cars it cannot see round, a touch must stay a touch: a light foot, and the brake the
+    // moment it creeps faster (full throttle from standing overshot to 6 km/h into a car).
+    if (speed > kCreepSpeed)
+      c.brake = true;
+    else
+      c.vertical = std::clamp(0.4f * error, 0.0f, kCreepThrottle);
   } else {
     c.vertical = std::clamp(0.4f * error + (allowed > 0.5f ? 0.2f : 0.0f), -1.0f, 1.0f);
     // Slowing from a crawl: the brake, never the reverse gear.

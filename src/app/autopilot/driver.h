@@ -42,12 +42,16 @@ class Driver {
     Junction,
     Obstacle,
     EdgingOn,
+    Careful,
     Reversing,
     TurningRound,
     NoRoute
   };
 
   explicit Driver(Engine& engine) : engine_(engine) {}
+
+  // A driving test's care: never faster than a creep with a traffic car close by.
+  bool careful = false;
 
   // Towards `goal` on its lane (the lane heading along `goalHeading`; zero: the nearest lane),
   // planning afresh when the goal moves or the taxi leaves its route.

@@ -31,5 +31,9 @@ void DriveReport::Fine(int coins, std::string_view reason) {
 }
 void DriveReport::Crash() { Write("crash", nlohmann::json::object()); }
 void DriveReport::Xp(int change) { Write("xp", nlohmann::json({{"change", change}})); }
+void DriveReport::LevelStart(std::string_view mode, int level) {
+  Write("levelStart", nlohmann::json({{"mode", std::string(mode)}, {"level", level}}));
+}
+void DriveReport::Checkpoint(int index) { Write("checkpoint", nlohmann::json({{"index", index}})); }
 
 }  // namespace ks

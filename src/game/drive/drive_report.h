@@ -28,6 +28,9 @@ class DriveReport : public Service {
   void Fine(int coins, std::string_view reason);
   void Crash();
   void Xp(int change);
+  // A mission or driving test laid out: "mission" or "test", and its number.
+  void LevelStart(std::string_view mode, int level);
+  void Checkpoint(int index);  // a driving test's checkpoint held, counted from 1
 
   // The report of this engine, or null.
   static DriveReport* Of(Engine& engine);

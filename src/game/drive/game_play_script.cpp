@@ -440,7 +440,8 @@ void GamePlayScript::LevelComplete() {
            std::string(thanks[static_cast<size_t>(engine().random().Range(0, static_cast<int>(thanks.size())))]));
   // A mission's drop-offs before its last show how many are done instead (all still pay); its
   // last one closes the screen with the mission's own line.
-  if (!levelRun || levelRun->ShowResultScreen()) {
+  const bool levelOver = !levelRun || levelRun->ShowResultScreen();
+  if (levelOver) {
     Show(levelcompleteScreen, true);
     SetKinematic(SpawnHandler::_rigidbody, true);  // held until the screen is closed
   }
@@ -470,7 +471,8 @@ void GamePlayScript::LevelComplete() {
   }
   // The trip's credit is on disk before anything says it happened: a crash now loses nothing.
   if (prefs) prefs->Save();
-  if (DriveReport* report = DriveReport::Of(engine())) {
+  // A mission is one level however many it carries: its last drop-off completes it.
+  if (DriveReport* report = DriveReport::Of(engine()); report && levelOver) {
     const int coins = DatabaseManager::instance ? DatabaseManager::instance.get()->GetCoins() : 0;
     report->LevelComplete(TotalFair, xp, coins);
   }

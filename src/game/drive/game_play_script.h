@@ -97,6 +97,7 @@ class GamePlayScript : public Component, public DriveScreens {
   void LevelComplete();
   void LevelFailed(std::string_view cause = "failed");  // the cause goes to the report
   bool levelFailed() const { return !failCause_.empty(); }
+  const std::string& failCause() const { return failCause_; }
   // The level-complete screen is up: it holds the taxi, and no one boards, until it is closed.
   bool resultScreenUp() const;
   void ShowGameOver(std::string_view cause = "water");

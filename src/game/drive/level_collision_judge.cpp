@@ -1,7 +1,8 @@
 #include "game/drive/level_collision_judge.h"
 
-#include <algorithm>
+#include <glm/geometric.hpp>
 
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "game/drive/level_run.h"
@@ -22,10 +23,18 @@ float LevelCollisionJudge::SpeedKmh() const {
 }
 
 // Fixed updates run before the physics step whose contacts follow.
-void LevelCollisionJudge::FixedUpdate() { stepStartKmh_ = SpeedKmh(); }
+void LevelCollisionJudge::FixedUpdate() {
+  stepStartKmh_ = SpeedKmh();
+  const auto* body = gameObject().GetComponent<Rigidbody>();
+  stepStartVelocity_ = body ? body->velocity() : Vec3(0.0f);
+}
 
 void LevelCollisionJudge::OnCollisionEnter(const Collision& collision) {
-  if (LevelRun* owner = run.get()) owner->TaxiCollided(collision, std::max(SpeedKmh(), stepStartKmh_));
+  LevelRun* owner = run.get();
+  if (!owner) return;
+  // Moving away from the other side (the normal points from it towards the taxi): shoved by it.
+  const bool shoved = glm::dot(stepStartVelocity_, collision.normal) > 0.0f;
+  owner->TaxiCollided(collision, shoved ? 0.0f : stepStartKmh_);
 }
 
 }  // namespace ks

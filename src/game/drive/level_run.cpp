@@ -12,12 +12,14 @@
 #include "engine/ui/text.h"
 #include "game/drive/car_points.h"
 #include "game/drive/city_roots.h"
+#include "game/drive/drive_report.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_checkpoint.h"
 #include "game/drive/level_collision_judge.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/timer_script.h"
+#include "game/progress/database_manager.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
 
@@ -135,6 +137,7 @@ void LevelRun::RunMission(int level) {
   }
   done_.assign(passengers_.size(), false);
   Have(clock.get(), "clock: the mission runs without a time limit");
+  if (DriveReport* report = DriveReport::Of(engine())) report->LevelStart("mission", level);
 }
 
 void LevelRun::RunDrivingTest(int level) {
@@ -181,6 +184,7 @@ void LevelRun::RunDrivingTest(int level) {
   }
   checkpoint_ = 0;
   ShowCheckpoint(0);
+  if (DriveReport* report = DriveReport::Of(engine())) report->LevelStart("test", level);
 
   if (taxi_) {
     LevelCollisionJudge* judge = taxi_->GetComponent<LevelCollisionJudge>();
@@ -303,6 +307,7 @@ void LevelRun::CheckpointHeld(const LevelCheckpoint& checkpoint) {
   if (!test_ || finished_ || checkpoint.index != checkpoint_) return;
   Show(checkpoints_[checkpoint_], false);
   ++checkpoint_;
+  if (DriveReport* report = DriveReport::Of(engine())) report->Checkpoint(checkpoint_);
   if (checkpoint_ < static_cast<int>(checkpoints_.size()))
     ShowCheckpoint(checkpoint_);
   else
@@ -335,6 +340,10 @@ void LevelRun::PassDrivingTest() {
   if (drive->DoubleRewardBtn) drive->DoubleRewardBtn->interactable = false;
   SetLabel(drive->completeTourText, "Driving test passed! Every checkpoint, not a scratch.");
   Show(drive->levelcompleteScreen, true);
+  // Passed, with nothing paid: the balance is what it was.
+  if (DriveReport* report = DriveReport::Of(engine())) {
+    report->LevelComplete(0, 0, DatabaseManager::instance ? DatabaseManager::instance.get()->GetCoins() : 0);
+  }
 }
 
 // ---- Either ---------------------------------------------------------------------------------

@@ -10,12 +10,14 @@
 
 #include "drive_fixture.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/drive/customer_data.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_checkpoint.h"
+#include "game/drive/level_collision_judge.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/timer_script.h"
@@ -88,9 +90,20 @@ class LevelRunTest : public DriveFixture {
     ASSERT_EQ(Completions(), before + 1) << "passenger " << i << " is dropped off";
   }
 
-  size_t Completions() const {
+  // Trips the drive controller completed (each drop-off; the report names only a level's end).
+  size_t Completions() const { return static_cast<size_t>(prefs.GetInt(keys::CustomerDrop)); }
+
+  size_t Count(const std::string& event) const {
     const std::vector<std::string> events = Events();
-    return std::count(events.begin(), events.end(), "levelComplete");
+    return std::count(events.begin(), events.end(), event);
+  }
+
+  // The report's lines of one event, parsed.
+  std::vector<nlohmann::json> Lines(const std::string& event) const {
+    std::vector<nlohmann::json> out;
+    for (const std::string& line : lines)
+      if (auto j = nlohmann::json::parse(line); j.value("event", "") == event) out.push_back(j);
+    return out;
   }
 
   std::string FailCause() const {
@@ -177,7 +190,13 @@ TEST_F(LevelRunTest, MissionDropOffsCountUntilTheLastCompletesAndUnlocksTheNext)
   EXPECT_FALSE(drive->PickPoints->activeSelf()) << "no beacon lights up after a mission's drop-off";
   EXPECT_FALSE(run->deliveredNotice->activeSelf());
 
+  EXPECT_EQ(Count("levelComplete"), 0u) << "a drop-off before the last does not complete the mission";
   Deliver(1);
+  EXPECT_EQ(Count("levelComplete"), 1u);
+  EXPECT_EQ(Count("delivered"), 2u);
+  ASSERT_EQ(Lines("levelStart").size(), 1u);
+  EXPECT_EQ(Lines("levelStart")[0].value("mode", ""), "mission");
+  EXPECT_EQ(Lines("levelStart")[0].value("level", 0), 1);
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
   EXPECT_EQ(drive->completeTourText->text, "Mission complete! Every passenger got there in time.");
   EXPECT_EQ(prefs.GetInt(keys::UnlockedMission, 1), 2);
@@ -269,6 +288,9 @@ TEST_F(LevelRunTest, TheMissionClockRunningOutFailsTheMission) {
 
 TEST_F(LevelRunTest, DrivingTestTakesHeldStopsInItsCheckpointsInOrder) {
   Run(LevelRun::kDrivingTestMode, 1, kTest);
+  ASSERT_EQ(Lines("levelStart").size(), 1u);
+  EXPECT_EQ(Lines("levelStart")[0].value("mode", ""), "test");
+  EXPECT_EQ(Lines("levelStart")[0].value("level", 0), 1);
   const auto& checkpoints = run->checkpoints();
   ASSERT_EQ(checkpoints.size(), 3u);
   EXPECT_TRUE(checkpoints[0]->activeSelf());
@@ -314,7 +336,13 @@ TEST_F(LevelRunTest, DrivingTestTakesHeldStopsInItsCheckpointsInOrder) {
   EXPECT_EQ(drive->completeTourText->text, "Driving test passed! Every checkpoint, not a scratch.");
   EXPECT_EQ(Coins(), coins);
   EXPECT_EQ(prefs.GetInt(keys::CustomerDrop), drops);
-  EXPECT_FALSE(Reported("levelComplete")) << "no trip is counted";
+  ASSERT_EQ(Count("levelComplete"), 1u) << "the pass completes the level";
+  EXPECT_EQ(Lines("levelComplete")[0].value("fare", -1), 0);
+  EXPECT_EQ(Lines("levelComplete")[0].value("coins", -1), coins);
+  const std::vector<nlohmann::json> held = Lines("checkpoint");
+  ASSERT_EQ(held.size(), 3u);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(held[i].value("index", 0), i + 1);
+  EXPECT_FALSE(Reported("delivered")) << "no trip is counted";
   EXPECT_EQ(prefs.GetInt(keys::UnlockedDrivingTest, 1), 2);
   EXPECT_FALSE(pointsVolume->activeSelf());
 }
@@ -371,6 +399,32 @@ TEST_F(LevelRunTest, ATaxiStandingStillThatIsRunIntoHasNotCollided) {
   Seconds(1.2f);
   EXPECT_FALSE(run->finished());
   EXPECT_FALSE(levelfail->activeSelf());
+}
+
+TEST_F(LevelRunTest, AShoveFromACarThatRanIntoTheStillTaxiIsNoCollisionOfTheTaxis) {
+  Run(LevelRun::kDrivingTestMode, 1, kTest);
+  auto* judge = taxi->GetComponent<LevelCollisionJudge>();
+  ASSERT_NE(judge, nullptr);
+  GameObject& car = Wall(Vec3(20.0f, 0.0f, -3.0f));
+  Collision hit;
+  hit.gameObject = &car;
+  hit.collider = car.GetComponent<Collider>();
+  hit.normal = Vec3(0.0f, 0.0f, 1.0f);  // from the car behind towards the taxi
+  // Standing at the step's start; the contact sets it moving at 11 km/h.
+  body->SetVelocity(Vec3(0.0f));
+  judge->FixedUpdate();
+  body->SetVelocity(Vec3(0.0f, 0.0f, 3.0f));
+  judge->OnCollisionEnter(hit);
+  EXPECT_FALSE(run->finished());
+  // Shoved on at 11 km/h, it is caught up with again: still the car's doing.
+  judge->FixedUpdate();
+  judge->OnCollisionEnter(hit);
+  EXPECT_FALSE(run->finished());
+  // Backing into it at that speed is the taxi's.
+  body->SetVelocity(Vec3(0.0f, 0.0f, -3.0f));
+  judge->FixedUpdate();
+  judge->OnCollisionEnter(hit);
+  EXPECT_TRUE(run->finished());
 }
 
 TEST_F(LevelRunTest, PassingTheLastDrivingTestKeepsTheUnlockedTestAtThree) {
