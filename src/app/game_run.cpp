@@ -20,6 +20,7 @@
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/engine.h"
+#include "game/ads/rewarded_ads_controller.h"
 #include "game/drive/drive_report.h"
 #include "packages/analytics/analytics.h"
 
@@ -68,8 +69,9 @@ int RunGame(const RunOptions& options) {
     return Fail("there is no scene named " + options.scene);
 
   const std::filesystem::path configDir = DefaultConfigDir();
-  GameConstants::Configure(
-      ReadStoreSettings(configDir.empty() ? configDir : configDir / kSettingsFileName, engine.log()));
+  const std::filesystem::path settingsFile = configDir.empty() ? configDir : configDir / kSettingsFileName;
+  GameConstants::Configure(ReadStoreSettings(settingsFile, engine.log()));
+  RewardedAdsController::videosAvailable = ReadAdsSettings(settingsFile, engine.log()).rewardedVideos;
 
   engine.Install(std::make_unique<Application>(engine, GameConstants::_PackageName.get(),
                                                AddressOpener(LauncherFor(options, engine))));

@@ -1,6 +1,7 @@
 #pragma once
 // settings.json in the config directory: settings that are not the game's own keys. Today it
-// holds where the store links point; a missing file means the defaults.
+// holds where the store links point and whether rewarded videos play ("ads": {"rewardedVideos":
+// false} turns them off); a missing file means the defaults.
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -13,5 +14,10 @@ inline constexpr const char* kSettingsFileName = "settings.json";
 // Reads `file`; anything missing, unreadable or malformed keeps its default (a malformed file
 // is logged). Files larger than 64 KiB are not read.
 StoreSettings ReadStoreSettings(const std::filesystem::path& file, Log& log);
+
+struct AdsSettings {
+  bool rewardedVideos = true;
+};
+AdsSettings ReadAdsSettings(const std::filesystem::path& file, Log& log);
 
 }  // namespace ks

@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/engine.h"
+#include "game/ads/rewarded_ads_controller.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/vehicle_camera_controller.h"
@@ -44,7 +45,9 @@ void DriveRig::Update() {
   Input* input = engine().Get<Input>();
   GamePlayScript* drive = GamePlayScript::_instance;
   if (!input || !drive) return;
-  if (input->GetButtonDown("Pause")) {
+  // Esc skips a playing video; it must not pause the drive as well.
+  const RewardedAdsController* video = RewardedAdsController::Instance;
+  if (input->GetButtonDown("Pause") && !(video && video->showing())) {
     if (pauseScreen && pauseScreen->activeSelf())
       drive->Resume();
     else

@@ -28,14 +28,14 @@ void Data_GP::RewardedAdWatched() {
   // A copy: the payment may show or close its screen, which registers or clears handlers.
   const std::function<void()> pay = handlers_.get()[kind].pay;
   if (!pay) {
-    Note("No screen takes the reward of kind " + std::to_string(kind) + "; nothing is paid");
+    Note("Reward not paid: no live screen for kind " + std::to_string(kind));
     return;
   }
   pay();
 }
 
 void Data_GP::SetRewardHandler(int kind, std::function<void()> handler, const void* owner) {
-  if (!IsRewardKind(kind)) throw std::invalid_argument("reward kind " + std::to_string(kind) + " is not 2 to 6");
+  if (!IsRewardKind(kind)) throw std::invalid_argument("reward kind " + std::to_string(kind) + " is not 2 to 7");
   handlers_.mutableValue()[kind] = Handler{std::move(handler), owner};
 }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/rewards/data_gp.h"
+#include "packages/toast/toast.h"
 
 namespace ks {
 namespace {
@@ -55,7 +56,9 @@ struct VideoFixture : ::testing::Test {
 
 class VideoAtTimeScale : public VideoFixture, public ::testing::WithParamInterface<float> {};
 
-TEST_P(VideoAtTimeScale, PaysOnceOnALaterFrameAfterThreeRealSeconds) {
+constexpr double kVideo = RewardedAdsController::kVideoSeconds;
+
+TEST_P(VideoAtTimeScale, PaysOnceOnALaterFrameAfterFiveRealSeconds) {
   engine.time().timeScale = GetParam();
   engine.RunFrames(3);
   const int64_t askedOnFrame = engine.time().frameCount;
@@ -64,18 +67,21 @@ TEST_P(VideoAtTimeScale, PaysOnceOnALaterFrameAfterThreeRealSeconds) {
   EXPECT_TRUE(controller.showing());
   ASSERT_TRUE(controller.card());
 
-  RunRealSeconds(2.9);
+  RunRealSeconds(kVideo - 0.1);
   EXPECT_EQ(paid, 0);
   EXPECT_TRUE(controller.card());
   RunRealSeconds(0.2);
   EXPECT_EQ(paid, 1);
   EXPECT_GT(paidOnFrame, askedOnFrame);
   EXPECT_FALSE(controller.showing());
+  EXPECT_EQ(engine.log().Count("The ad was successfully shown."), 1);
+  ASSERT_TRUE(controller.toast());
+  EXPECT_EQ(controller.toast()->current(), "Reward hase added");
 
   engine.Step(kFrame);  // the card goes at the end of its frame
   EXPECT_FALSE(controller.card());
-  EXPECT_EQ(engine.FindObjectsOfType<Canvas>().size(), 0u);
-  RunRealSeconds(5.0);
+  EXPECT_EQ(engine.FindObjectsOfType<Canvas>().size(), 1u) << "only the toast's canvas stays";
+  RunRealSeconds(kVideo);
   EXPECT_EQ(paid, 1);
 }
 
@@ -86,14 +92,14 @@ TEST_F(VideoFixture, ARequestWhileTheCardIsUpIsIgnored) {
   RunRealSeconds(1.0);
   Ask();
   EXPECT_TRUE(engine.log().Contains("A rewarded video is already playing; the new request is ignored"));
-  RunRealSeconds(2.5);
+  RunRealSeconds(kVideo - 0.5);
   EXPECT_EQ(paid, 1);
-  RunRealSeconds(4.0);
+  RunRealSeconds(kVideo + 1.0);
   EXPECT_EQ(paid, 1) << "the ignored request must not pay later";
 
   // Once the card is gone, the next request plays again.
   Ask();
-  RunRealSeconds(3.1);
+  RunRealSeconds(kVideo + 0.1);
   EXPECT_EQ(paid, 2);
 }
 
@@ -110,7 +116,7 @@ TEST_F(VideoFixture, TheCardCountsDownAndCoversEveryOtherCanvas) {
 
   Ask();
   ASSERT_NE(Countdown(), nullptr);
-  EXPECT_EQ(Countdown()->text, "3");
+  EXPECT_EQ(Countdown()->text, "5");
   std::vector<Text*> texts;
   controller.card()->GetComponentsInChildren(texts);
   bool titled = false;
@@ -126,8 +132,8 @@ TEST_F(VideoFixture, TheCardCountsDownAndCoversEveryOtherCanvas) {
   EXPECT_EQ(panel, (UiRect{0, 0, 1920, 1080}));
 
   RunRealSeconds(1.05);
-  EXPECT_EQ(Countdown()->text, "2");
-  RunRealSeconds(1.0);
+  EXPECT_EQ(Countdown()->text, "4");
+  RunRealSeconds(3.0);
   EXPECT_EQ(Countdown()->text, "1");
   RunRealSeconds(1.0);
   engine.Step(kFrame);
@@ -138,7 +144,7 @@ TEST_F(VideoFixture, HidingTheControllerEndsTheVideoUnpaid) {
   Ask();
   RunRealSeconds(1.0);
   controller.gameObject().SetActive(false);
-  RunRealSeconds(4.0);
+  RunRealSeconds(kVideo + 1.0);
   EXPECT_EQ(paid, 0);
   EXPECT_FALSE(controller.card());
 
@@ -149,8 +155,54 @@ TEST_F(VideoFixture, HidingTheControllerEndsTheVideoUnpaid) {
   Ask();
   RunRealSeconds(1.0);
   controller.SetEnabled(false);
-  RunRealSeconds(4.0);
+  RunRealSeconds(kVideo + 1.0);
   EXPECT_EQ(paid, 0);
+}
+
+// Skip by its button, by Esc and by the pad's B (both reach the UI as Cancel), and a key meant for
+// the screen beneath (an arrow) cannot take the focus away from the card.
+class SkipBy : public VideoFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SkipBy, EndsTheVideoUnpaidWithItsLineAndToast) {
+  GameObject& screen = engine.CreateObject("Screen beneath");
+  screen.AddComponent<RectTransform>();
+  screen.AddComponent<Canvas>();
+  GameObject& beneath = engine.CreateObject("Back", &screen);
+  beneath.AddComponent<RectTransform>().SetSize({100.0f, 100.0f});
+  beneath.AddComponent<Image>();
+  Button& back = beneath.AddComponent<Button>();
+  int backs = 0;
+  back.onClick.AddListener([&backs] { ++backs; });
+  Subscription onBack = ui.onBack.Subscribe([&backs] { ++backs; });
+
+  Ask();
+  RunRealSeconds(1.0);
+  ASSERT_TRUE(controller.skipButton());
+  ui.InjectKey(UiKey::Left);
+  engine.Step(kFrame);
+  EXPECT_EQ(ui.focused(), controller.skipButton().get());
+  if (GetParam() == 0)
+    controller.skipButton()->Press();
+  else
+    ui.InjectKey(UiKey::Cancel);
+  EXPECT_FALSE(controller.showing());
+  RunRealSeconds(kVideo + 1.0);
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(backs, 0) << "the press went on to the screen beneath";
+  EXPECT_EQ(engine.log().Count("The ad was skipped before reaching the end."), 1);
+  EXPECT_EQ(engine.log().Count("Toast: try again to get reward"), 1);
+  EXPECT_EQ(Data_GP::AdType.get(), kDoubleReward);
+}
+
+INSTANTIATE_TEST_SUITE_P(ButtonOrCancelKey, SkipBy, ::testing::Values(0, 1));
+
+TEST_F(VideoFixture, VideosTurnedOffInTheSettingsOnlySaySo) {
+  RewardedAdsController::videosAvailable = false;
+  Ask();
+  EXPECT_FALSE(controller.showing());
+  RunRealSeconds(kVideo + 1.0);
+  EXPECT_EQ(paid, 0);
+  EXPECT_EQ(engine.log().Count("Toast: Video ad not available at this time"), 1);
 }
 
 TEST_F(VideoFixture, TheFirstControllerStaysTheInstance) {

@@ -41,7 +41,7 @@ struct DispatchFixture : ::testing::Test {
   int NoHandlerLines() {
     int n = 0;
     for (const LogEntry& e : engine.log().entries())
-      if (e.text.find("No screen takes the reward") != std::string::npos) ++n;
+      if (e.text.find("Reward not paid: no live screen for kind") != std::string::npos) ++n;
     return n;
   }
 };
@@ -59,7 +59,7 @@ TEST_F(DispatchFixture, EachKindPaysOnlyItsOwnScreenOnce) {
 
 TEST_F(DispatchFixture, KindsOutsideTheTablePayNothingAndSayNothing) {
   RegisterEveryKind();
-  for (int kind : {0, 1, 7, -1, 100}) Watch(kind);
+  for (int kind : {0, 1, 8, -1, 100}) Watch(kind);
   for (int n : paid) EXPECT_EQ(n, 0);
   EXPECT_EQ(NoHandlerLines(), 0);
 }
@@ -110,7 +110,8 @@ TEST_F(DispatchFixture, APaymentThatClearsItsOwnHandlerFinishesSafely) {
 
 TEST_F(DispatchFixture, OnlyTheTablesKindsTakeHandlers) {
   EXPECT_THROW(Data_GP::SetRewardHandler(1, [] {}), std::invalid_argument);
-  EXPECT_THROW(Data_GP::SetRewardHandler(7, [] {}), std::invalid_argument);
+  EXPECT_THROW(Data_GP::SetRewardHandler(8, [] {}), std::invalid_argument);
+  EXPECT_THROW(Data_GP::SetRewardHandler(-1, [] {}), std::invalid_argument);
   EXPECT_NO_THROW(Data_GP::ClearRewardHandler(9));
 }
 
