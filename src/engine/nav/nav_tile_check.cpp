@@ -94,7 +94,8 @@ bool NavTileIsSound(const unsigned char* data, size_t size, int maxPolys, std::s
                     h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
     if (count < 0) return Fail(why, "a tile's header holds a negative count");
   if (h.polyCount > maxPolys) return Fail(why, "a tile has more polygons than the mesh allows");
-  if (h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount != h.offMeshBase)
+  // Summed in 64 bits: two large counts must not wrap round to the polygon count.
+  if (int64_t{h.offMeshBase} + h.offMeshConCount != h.polyCount || h.detailMeshCount != h.offMeshBase)
     return Fail(why, "a tile's polygon counts disagree");
   if (!AllFinite(h.bmin, 3) || !AllFinite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor))
     return Fail(why, "a tile's bounds are not finite");

@@ -72,6 +72,13 @@ TEST(NavTileCheck, CraftedTilesSetTheCacheAsideAndTheMeshIsBuilt) {
          PutInFirstTile(p, offsetof(dtMeshHeader, polyCount), h.polyCount + 1);
        },
        "a tile's polygon counts disagree"},
+      // Under the sanitizers this row also catches the sum of the two counts overflowing an int.
+      {"off-mesh counts summing past INT_MAX",
+       [](Payload& p) {
+         PutInFirstTile(p, offsetof(dtMeshHeader, offMeshBase), INT_MAX / 2 + 7);
+         PutInFirstTile(p, offsetof(dtMeshHeader, offMeshConCount), INT_MAX / 2 + 9);
+       },
+       "a tile's polygon counts disagree"},
       {"polygon corner past the vertices",
        [](Payload& p) {
          const size_t corner = PolysAt(p) + offsetof(dtPoly, verts);
