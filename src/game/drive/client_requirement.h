@@ -3,6 +3,7 @@
 // carrying one is a passenger (waiting, boarding or former): a vehicle killing it ends the trip.
 #include <string>
 
+#include "game/drive/rules/fines.h"
 #include "packages/pedestrians/passenger_requirement.h"
 
 namespace ks {
@@ -15,6 +16,8 @@ class ClientRequirement : public PassengerRequirement {
   bool overspeed = false;        // objects to 70 km/h or more
   // The street the panel names as the destination.
   std::string destinationStreet;
+
+  rules::RideWishes Wishes() const { return {redlightPanelty, overspeed}; }
 };
 
 }  // namespace ks

@@ -8,6 +8,7 @@
 #include "engine/ui/text.h"
 #include "game/ads/rewarded_ads_controller.h"
 #include "game/drive/game_play_script.h"
+#include "game/drive/rules/condition_prices.h"
 #include "game/drive/spawn_handler.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kRepairReward = 3;
 constexpr int kRefuelReward = 4;
-constexpr float kCrashDamage = 0.05f;
-constexpr float kFullTankAt = 0.99f;
 constexpr float kNeedleDegreesFull = 135.0f;
 constexpr float kArrowDegreesFull = 100.0f;
 
@@ -53,9 +52,9 @@ bool GamePlayScript::Missing(bool present, std::string_view what) {
   return true;
 }
 
-int GamePlayScript::RefuelPrice(float fuel) { return static_cast<int>(21.0f - 20.0f * fuel); }
+int GamePlayScript::RefuelPrice(float fuel) { return rules::RefuelPrice(fuel); }
 
-int GamePlayScript::RepairPrice(float damage) { return static_cast<int>(21.0f - damage / 20.0f); }
+int GamePlayScript::RepairPrice(float damage) { return rules::RepairPrice(damage); }
 
 // ---- Drive start and end --------------------------------------------------------------------
 
@@ -111,9 +110,9 @@ void GamePlayScript::SetDamageArrow() {
 }
 
 void GamePlayScript::DamageOnCrash() {
-  CarDamageValue = std::min(CarDamageValue + kCrashDamage, 1.0f);
+  CarDamageValue = rules::DamageAfterCrash(CarDamageValue);
   SetDamageArrow();
-  if (CarDamageValue == 1.0f && !Missing(DemagePanel != nullptr, "DemagePanel")) DemagePanel->SetActive(true);
+  if (rules::WrittenOff(CarDamageValue) && !Missing(DemagePanel != nullptr, "DemagePanel")) DemagePanel->SetActive(true);
 }
 
 // ---- Service station ------------------------------------------------------------------------
@@ -159,7 +158,7 @@ void GamePlayScript::RepairCompleteOnVideo() {
 }
 
 void GamePlayScript::CrossClickedRepairDialouge() {
-  if (CarDamageValue == 1.0f) {
+  if (rules::WrittenOff(CarDamageValue)) {
     // A written-off taxi is sent on to the coin store, where the repair can be afforded.
     if (!Missing(StorePanel != nullptr, "StorePanel")) StorePanel->SetActive(true);
   } else if (CarDamageValue <= 0.0f) {
@@ -173,7 +172,7 @@ void GamePlayScript::CheckFuleStatus() {
   vehicle::VehicleController* taxi = Taxi();
   if (Missing(taxi != nullptr, "taxi vehicle controller")) return;
   const float fuel = taxi->fuelTank.level();
-  if (fuel >= kFullTankAt) {
+  if (rules::TankFull(fuel)) {
     if (!Missing(FullFuelPanel != nullptr, "FullFuelPanel")) FullFuelPanel->SetActive(true);
     return;
   }

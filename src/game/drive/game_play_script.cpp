@@ -1,6 +1,7 @@
 #include "game/drive/game_play_script.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -27,6 +28,8 @@
 #include "game/drive/fail_cause.h"
 #include "game/drive/level_run.h"
 #include "game/drive/player_trigger_handler.h"
+#include "game/drive/rules/fines.h"
+#include "game/drive/rules/ride_quality.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/traffic_light.h"
 #include "game/frontend/load_next_scene.h"
@@ -125,7 +128,8 @@ void GamePlayScript::Awake() {
   // A red light run with a passenger aboard who minds them costs a fine.
   redLights_ = TrafficLight::RedLightCrossed().Subscribe([this](TrafficLight&) {
     const ClientRequirement* requirement = clientRequirement.get().get();
-    if (requirement && requirement->redlightPanelty)
+    const rules::RideWishes wishes = requirement ? requirement->Wishes() : rules::RideWishes{};
+    if (rules::RedLightFined(requirement ? &wishes : nullptr))
       SignaleCrossedwithPanelty();
     else
       SignaleCrossed();
@@ -207,9 +211,14 @@ void GamePlayScript::MinusCoins(int a) { Fine(a, "fine"); }
 void GamePlayScript::Fine(int a, std::string_view reason) {
   DatabaseManager* db = DatabaseManager::instance;
   if (!db) return;
-  const int taken = std::clamp(a, 0, std::max(0, db->GetCoins()));
+  const int taken = rules::CoinsTaken(a, db->GetCoins());
   db->SubtractCoins(taken);
   if (DriveReport* report = DriveReport::Of(engine())) report->Fine(taken, reason);
+}
+
+void GamePlayScript::Fine(rules::Offence offence) {
+  const rules::Fine fine = rules::FineFor(offence);
+  Fine(fine.coins, fine.reason);
 }
 
 void GamePlayScript::AddCoins(int a) {
@@ -226,48 +235,42 @@ void GamePlayScript::SignaleCrossed() { ShowNotice(redlight); }
 
 void GamePlayScript::SignaleCrossedwithPanelty() {
   ShowNotice(redLightPanelty);
-  Fine(kRedLightFine, "red light");
+  Fine(rules::Offence::RedLight);
 }
 
 void GamePlayScript::SpeedCheck() {
   ShowNotice(SpeedPrefab);
-  Fine(kSpeedingFine, "speeding");
+  Fine(rules::Offence::Speeding);
 }
 
 void GamePlayScript::Crashed() {
-  if (NewcurrentMode != NewGameMode::CareerMode) return;
+  if (!rules::CrashesCost(NewcurrentMode)) return;
   if (DriveReport* report = DriveReport::Of(engine())) report->Crash();
   if (PlayerTriggerHandler::pickCustomer) {
     const int k = crashedCount;
-    crashedCount = k + 1;
-    if (k <= 1)
-      SetRideQuality(0, "Happy");
-    else if (k <= 3)
-      SetRideQuality(1, "Scared");
-    else if (k <= 5)
-      SetRideQuality(2, "Sad");
-    else if (k <= 7)
-      SetRideQuality(3, "Angry");
-    if (crashedCount > 7) crashedCount = 8;
+    if (const auto quality = rules::RideQualityAfterCrash(k)) SetRideQuality(*quality);
+    crashedCount = rules::CrashCountAfter(k);
   }
   ShowNotice(crashedPrefab);
-  Fine(kCrashFine, "crash");
+  Fine(rules::Offence::Crash);
   DamageOnCrash();
 }
 
-void GamePlayScript::SetRideQuality(int smiley, const char* label) {
-  SetLabel(RideQualityText, label);
-  SetLabel(EmojiMode, label);
-  if (smiley < static_cast<int>(smilies.size())) {
-    if (SmilieImgGameplay) SmilieImgGameplay->sprite = smilies[smiley];
-    if (SmilieImg) SmilieImg->sprite = smilies[smiley];
+void GamePlayScript::SetRideQuality(const rules::RideQuality& quality) {
+  SetLabel(RideQualityText, quality.label);
+  SetLabel(EmojiMode, quality.label);
+  if (quality.smiley < static_cast<int>(smilies.size())) {
+    if (SmilieImgGameplay) SmilieImgGameplay->sprite = smilies[quality.smiley];
+    if (SmilieImg) SmilieImg->sprite = smilies[quality.smiley];
   }
 }
 
 void GamePlayScript::ResetEmojiMode() {
-  SetLabel(EmojiMode, "Happy");
-  SetLabel(RideQualityText, "Happy");
-  if (SmilieImgGameplay && !smilies.empty()) SmilieImgGameplay->sprite = smilies[0];
+  const rules::RideQuality happy = rules::HappyRide();
+  SetLabel(EmojiMode, happy.label);
+  SetLabel(RideQualityText, happy.label);
+  if (SmilieImgGameplay && happy.smiley < static_cast<int>(smilies.size()))
+    SmilieImgGameplay->sprite = smilies[happy.smiley];
   Show(SmilyObj, false);
 }
 
@@ -277,8 +280,8 @@ void GamePlayScript::MinusXP(int a) {
   if (Preferences* prefs = Prefs(engine())) {
     const int coins = DatabaseManager::instance ? DatabaseManager::instance.get()->GetCoins() : 0;
     const int xp = prefs->GetInt(keys::TotalXP, coins);
-    if (xp >= a) {
-      prefs->SetInt(keys::TotalXP, xp - a);
+    if (const std::optional<int> left = rules::XpAfterDeduction(xp, a)) {
+      prefs->SetInt(keys::TotalXP, *left);
       if (GameObject* label = PopUpLabel(XP))
         if (auto* text = label->GetComponent<Text>()) text->text = "-" + std::to_string(a);
       if (DriveReport* report = DriveReport::Of(engine())) report->Xp(-a);
@@ -447,22 +450,23 @@ void GamePlayScript::LevelComplete() {
   }
 
   Preferences* prefs = Prefs(engine());
-  const int xp = engine().random().Range(100, TotalDistanceFromFinalPoint.get());
+  const rules::DrawRange award = rules::XpAwardRange(TotalDistanceFromFinalPoint.get());
+  const int xp = engine().random().Range(award.min, award.max);
   SetLabel(XpText, std::to_string(xp));
   if (prefs) prefs->SetInt(keys::TotalXP, prefs->GetInt(keys::TotalXP) + xp);
   AddCoins(TotalFair);
   if (prefs) {
-    if (prefs->GetInt(keys::AchievementClaimed(5)) == 0) {
-      const int earnings = prefs->GetInt(keys::GameEarnings) + kEarningsPerTrip;
+    if (prefs->GetInt(keys::AchievementClaimed(rules::kEarningsAchievement)) == 0) {
+      const int earnings = rules::EarningsAfterTrip(prefs->GetInt(keys::GameEarnings));
       prefs->SetInt(keys::GameEarnings, earnings);
-      if (earnings >= 5000) prefs->SetInt(keys::AchievementAvailable(5), 1);
+      if (rules::EarningsAchievementReached(earnings))
+        prefs->SetInt(keys::AchievementAvailable(rules::kEarningsAchievement), 1);
     }
     customerPickCount = prefs->GetInt(keys::CustomerDrop) + 1;
     prefs->SetInt(keys::CustomerDrop, customerPickCount);
-    if (prefs->GetInt(keys::AchievementClaimed(0)) == 0 && customerPickCount == 10)
-      prefs->SetInt(keys::AchievementAvailable(0), 1);
-    if (prefs->GetInt(keys::AchievementClaimed(4)) == 0 && customerPickCount == 15)
-      prefs->SetInt(keys::AchievementAvailable(4), 1);
+    if (const std::optional<int> achievement = rules::DropAchievement(customerPickCount);
+        achievement && prefs->GetInt(keys::AchievementClaimed(*achievement)) == 0)
+      prefs->SetInt(keys::AchievementAvailable(*achievement), 1);
   }
   param["CustomerPick"] = customerPickCount;
   if (Analytics* analytics = engine().Get<Analytics>()) {
@@ -539,9 +543,10 @@ void GamePlayScript::ShowDoubleReward() {
 
 void GamePlayScript::DoubleReward() {
   if (DoubleRewardBtn) DoubleRewardBtn->interactable = false;
-  if (DatabaseManager* db = DatabaseManager::instance) db->AddCoins(2 * TotalFair);
+  const int coins = rules::DoubleRewardCoins(TotalFair.get());
+  if (DatabaseManager* db = DatabaseManager::instance) db->AddCoins(coins);
   if (Preferences* prefs = Prefs(engine())) prefs->Save();  // a prize is committed at once
-  SetLabel(LevelCompleteTotalCoinsText, std::to_string(2 * TotalFair));
+  SetLabel(LevelCompleteTotalCoinsText, std::to_string(coins));
 }
 
 void GamePlayScript::ShowRateScreen() { Show(rateScreen, true); }

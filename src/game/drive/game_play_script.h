@@ -18,6 +18,9 @@
 #include "engine/scene/component.h"
 #include "engine/scene/template.h"
 #include "game/drive/drive_screens.h"
+#include "game/drive/rules/awards.h"
+#include "game/drive/rules/fines.h"
+#include "game/drive/rules/ride_quality.h"
 #include "game/progress/new_game_mode.h"
 
 namespace ks {
@@ -41,11 +44,11 @@ class GamePlayScript : public Component, public DriveScreens {
   static inline RunStatic<int> TotalDistanceFromFinalPoint{0};
 
   // Fines and awards
-  static constexpr int kRedLightFine = 20;
-  static constexpr int kSpeedingFine = 20;
-  static constexpr int kCrashFine = 10;
+  static constexpr int kRedLightFine = rules::kRedLightFine;
+  static constexpr int kSpeedingFine = rules::kSpeedingFine;
+  static constexpr int kCrashFine = rules::kCrashFine;
   static constexpr float kNoticeLifetime = 1.0f;
-  static constexpr int kEarningsPerTrip = 1000;
+  static constexpr int kEarningsPerTrip = rules::kEarningsPerTrip;
   static constexpr float kPausedTimeScale = 0.00001f;
   static constexpr float kLevelFailedDelay = 1.0f;
   static constexpr float kHideStartOverlayAfter = 1.3f;
@@ -182,13 +185,14 @@ class GamePlayScript : public Component, public DriveScreens {
  private:
   void ShowBanner();
   void ShowNotice(const Template& notice);
-  void SetRideQuality(int smiley, const char* label);
+  void SetRideQuality(const rules::RideQuality& quality);
   Routine DelayLevelFailed();
   Routine DelayLevelComplete();
   Routine DelayXP(bool done);
   Routine DelayCoins(bool done);
   void ReleaseWaitingPassenger(GameObject& passenger);
   void Fine(int a, std::string_view reason);
+  void Fine(rules::Offence offence);
   Subscription redLights_;
   Subscription killed_;
   std::string failCause_;

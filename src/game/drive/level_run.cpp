@@ -17,6 +17,7 @@
 #include "game/drive/level_checkpoint.h"
 #include "game/drive/level_collision_judge.h"
 #include "game/drive/player_trigger_handler.h"
+#include "game/drive/rules/level_end.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/timer_script.h"
 #include "game/progress/database_manager.h"
@@ -248,7 +249,7 @@ bool LevelRun::OwnsClock() const {
 float LevelRun::missionTimeLeft() const { return clock ? std::max(0.0f, clock->timeVal) : 0.0f; }
 
 void LevelRun::WatchClock() {
-  if (clock && OwnsClock() && clock->timeVal <= 0.0f) Fail("time");
+  if (clock && OwnsClock() && rules::MissionTimeUp(clock->timeVal)) Fail("time");
 }
 
 void LevelRun::TrackDistance() {
@@ -268,7 +269,7 @@ bool LevelRun::ShowResultScreen() {
   if (i < 0 || done_[i]) return true;
   done_[i] = true;
   ++delivered_;
-  if (delivered_ < static_cast<int>(passengers_.size())) {
+  if (!rules::MissionComplete(delivered_, static_cast<int>(passengers_.size()))) {
     ShowDelivered();
     if (drive) drive->ResetEmojiMode();  // as leaving the result screen would
     return false;
@@ -308,7 +309,7 @@ void LevelRun::CheckpointHeld(const LevelCheckpoint& checkpoint) {
   Show(checkpoints_[checkpoint_], false);
   ++checkpoint_;
   if (DriveReport* report = DriveReport::Of(engine())) report->Checkpoint(checkpoint_);
-  if (checkpoint_ < static_cast<int>(checkpoints_.size()))
+  if (!rules::DrivingTestPassed(checkpoint_, static_cast<int>(checkpoints_.size())))
     ShowCheckpoint(checkpoint_);
   else
     PassDrivingTest();
@@ -322,7 +323,7 @@ bool LevelRun::IsGround(const Collision& collision) const {
 }
 
 void LevelRun::TaxiCollided(const Collision& collision, float taxiSpeedKmh) {
-  if (!test_ || finished_ || taxiSpeedKmh <= kCollisionAboveKmh || IsGround(collision)) return;
+  if (!test_ || finished_ || !rules::DrivingTestCollisionFails(taxiSpeedKmh, IsGround(collision))) return;
   Fail("collision");
 }
 

@@ -39,7 +39,6 @@ class LevelRun : public Component {
  public:
   static constexpr int kMissionMode = 4, kDrivingTestMode = 2;  // GameConstants.currentMode
   static constexpr float kDeliveredNoticeTime = 3.0f;           // s
-  static constexpr float kCollisionAboveKmh = 5.0f;
 
   // Found when unset: the live spawner and drive controller, and the city's ground.
   Ref<SpawnHandler> spawner;

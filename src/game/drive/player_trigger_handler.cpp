@@ -19,6 +19,7 @@
 #include "game/drive/drive_report.h"
 #include "game/drive/final_point.h"
 #include "game/drive/game_play_script.h"
+#include "game/drive/rules/level_end.h"
 #include "game/drive/spawn_handler.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
@@ -89,7 +90,7 @@ void PlayerTriggerHandler::ShowIndicator(bool shown) {
 // ---- Creation -------------------------------------------------------------------------------
 
 void PlayerTriggerHandler::Awake() {
-  fairprice = 50;
+  fairprice = rules::kFareDivisor;
   rb = gameObject().GetComponent<Rigidbody>();
   pickCustomer = false;
   Show(Arrow, true);
@@ -125,7 +126,8 @@ float PlayerTriggerHandler::BodySpeed() const { return rb ? rb->speed() : 0.0f; 
 
 void PlayerTriggerHandler::Update() {
   const ClientRequirement* requirement = GamePlayScript::clientRequirement.get().get();
-  if (!isHighSpeed && requirement && requirement->overspeed && VehicleSpeedKmh() >= kOverspeedKmh) {
+  const rules::RideWishes wishes = requirement ? requirement->Wishes() : rules::RideWishes{};
+  if (rules::SpeedingFined(requirement ? &wishes : nullptr, VehicleSpeedKmh(), isHighSpeed)) {
     PlayByVoice(customer.get(), &SoundManager::SlowDownMale, &SoundManager::SlowDownFemale, 0.5f);
     isHighSpeed = true;
     if (GamePlayScript* drive = Drive()) drive->SpeedCheck();
@@ -136,8 +138,8 @@ void PlayerTriggerHandler::Update() {
   const GameObject* destination = SpawnHandler::TargetTrans.get().get();
   if (!pickCustomer || !destination || !isAddFair) return;
   const int d = static_cast<int>(glm::length(transform().position() - destination->transform().position()));
-  if (d < GamePlayScript::DistanceFromFinalPoint) {
-    GamePlayScript::DistanceFromFinalPoint = GamePlayScript::DistanceFromFinalPoint - 10;
+  if (rules::MeterSteps(d, GamePlayScript::DistanceFromFinalPoint)) {
+    GamePlayScript::DistanceFromFinalPoint = rules::LoweredThreshold(GamePlayScript::DistanceFromFinalPoint);
     isAddFair = false;
     StartRoutine(CheckFairAgain());
   }
@@ -146,7 +148,7 @@ void PlayerTriggerHandler::Update() {
 Routine PlayerTriggerHandler::CheckFairAgain() {
   co_await Wait(0.0f);
   isAddFair = true;
-  tempFair += GamePlayScript::DistanceFromFinalPoint / fairprice;
+  tempFair += rules::StepFare(GamePlayScript::DistanceFromFinalPoint, fairprice);
   if (GamePlayScript* drive = Drive()) drive->AddFair(tempFair);
 }
 
@@ -161,7 +163,9 @@ void PlayerTriggerHandler::OnTriggerEnter(Collider& other) {
   GameObject& volume = other.gameObject();
   GamePlayScript* drive = Drive();
 
-  if (volume.CompareTag("water") && Have(drive, "drive controller")) drive->LevelFailed("water");
+  if (volume.CompareTag("water") && rules::HazardFailsLevel(rules::Hazard::Water, once) &&
+      Have(drive, "drive controller"))
+    drive->LevelFailed("water");
 
   if (volume.CompareTag("ServiceStation")) {
     if (Have(drive, "drive controller")) drive->CheckRepairStatus();
@@ -180,7 +184,7 @@ void PlayerTriggerHandler::OnTriggerEnter(Collider& other) {
     if (!minusXP && drive) {
       const Preferences* prefs = engine().Get<Preferences>();
       const int xp = prefs ? prefs->GetInt(keys::TotalXP, GameConstants::_TotalCoins) : GameConstants::_TotalCoins;
-      if (xp >= ConstMinusXP) drive->MinusXP(ConstMinusXP);
+      if (rules::XpAfterDeduction(xp, ConstMinusXP)) drive->MinusXP(ConstMinusXP);
     }
   }
 
@@ -189,7 +193,7 @@ void PlayerTriggerHandler::OnTriggerEnter(Collider& other) {
     return;
   }
   if (volume.CompareTag("Hurdles")) {
-    if (!once) {
+    if (rules::HazardFailsLevel(rules::Hazard::Hurdle, once)) {
       if (Have(drive, "drive controller")) drive->LevelFailed("hurdle");
       once = true;
     }
@@ -361,7 +365,7 @@ void PlayerTriggerHandler::OnCollisionEnter(const Collision& collision) {
   const GameObject* hit = collision.gameObject;
   if (!hit) return;
   GamePlayScript* drive = Drive();
-  const bool fast = VehicleSpeedKmh() > kBumpAboveKmh;
+  const bool fast = rules::IsCrash(VehicleSpeedKmh());
   const auto* ragdoll = hit->GetComponentInChildren<RagdollScript>(true);
   if (hit->CompareTag("Vehicle")) {
     if (fast) {

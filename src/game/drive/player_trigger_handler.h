@@ -9,6 +9,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/run_static.h"
 #include "engine/scene/component.h"
+#include "game/drive/rules/awards.h"
+#include "game/drive/rules/fare_meter.h"
+#include "game/drive/rules/fines.h"
 
 namespace ks {
 
@@ -24,8 +27,8 @@ class PlayerTriggerHandler : public Component {
   static constexpr float kBoardFillPerStep = 0.05f;
   static constexpr float kAlightFillPerStep = 0.01f;
   static constexpr float kBoardBelowSpeed = 2.0f;  // m/s
-  static constexpr float kBumpAboveKmh = 5.0f;
-  static constexpr float kOverspeedKmh = 70.0f;
+  static constexpr float kBumpAboveKmh = rules::kCrashAboveKmh;
+  static constexpr float kOverspeedKmh = rules::kOverspeedKmh;
   static constexpr float kTrafficLatch = 15.0f;  // s
   static constexpr float kOverspeedCoolDown = 3.0f;
   static constexpr float kGetOutDelay = 2.0f;
@@ -40,7 +43,7 @@ class PlayerTriggerHandler : public Component {
   Ref<GameObject> customer;
   bool once = false;     // traffic and hurdle latch
   bool minusXP = false;  // touching traffic costs no XP when set
-  int ConstMinusXP = 50;
+  int ConstMinusXP = rules::kTrafficContactXp;
   Ref<GameObject> doorPosition, SittingPosition, ExitPosition;
   Ref<Rigidbody> rb;
   Ref<GameObject> navPlane;
@@ -49,7 +52,7 @@ class PlayerTriggerHandler : public Component {
   bool isHighSpeed = false;
   bool isAddFair = false;
   int tempFair = 0;
-  int fairprice = 50;
+  int fairprice = rules::kFareDivisor;
   Ref<CustomerData> _customerData;
 
   void Awake() override;
