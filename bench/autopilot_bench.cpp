@@ -47,7 +47,7 @@ struct CareerDrive {
     prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::Mode, 1);
     prefs.SetInt(keys::UnlockedCareerMode, 1);
-    InstallPlayServices(engine, dir, /*headless=*/true);
+    InstallPlayServices(engine, dir / "navmesh", /*headless=*/true);
     engine.Get<Navigation>()->SetBakedDir(KERBSIDE_BAKED_NAVMESH_DIR);
     GameConstants::currentMode = 3;
     RegisterScenes(engine, {scenes::CityDay, nullptr});

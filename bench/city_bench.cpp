@@ -40,7 +40,7 @@ struct CityRun {
   CityRun() {
     engine.Install(std::make_unique<Preferences>(engine, std::make_unique<PrefsStore>(engine.log())))
         .SetString(keys::PPAccepted, "Yes");
-    InstallPlayServices(engine, BenchDir(), /*headless=*/true);
+    InstallPlayServices(engine, BenchDir() / "navmesh", /*headless=*/true);
     GameConstants::currentMode = 1;
     RegisterScenes(engine, {scenes::CityDay, nullptr});
     engine.scenes().LoadScene(0);

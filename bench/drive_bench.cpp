@@ -37,7 +37,7 @@ struct TownDrive {
     Preferences& prefs = engine.Install(std::make_unique<Preferences>(engine, std::move(store)));
     prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::Mode, 1);
-    InstallPlayServices(engine, dir, /*headless=*/true);
+    InstallPlayServices(engine, dir / "navmesh", /*headless=*/true);
     GameConstants::currentMode = 3;
     RegisterScenes(engine, {scenes::CityDay, nullptr});
     engine.scenes().LoadScene(0);

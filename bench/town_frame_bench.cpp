@@ -65,7 +65,7 @@ struct WindowedTown {
     prefs.SetString(keys::PPAccepted, "Yes");
     prefs.SetInt(keys::Mode, 1);
     // Sound and input without devices; only the renderer gets the window.
-    InstallPlayServices(engine, dir, /*headless=*/true);
+    InstallPlayServices(engine, dir / "navmesh", /*headless=*/true);
     renderer = engine.Get<Renderer>();
     renderer->AttachWindow(&window);
     GameConstants::currentMode = 3;

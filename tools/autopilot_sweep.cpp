@@ -178,7 +178,7 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
       lines.push_back(line);
       if (settings.trace && line.find("\"fare\"") == std::string::npos) std::cout << line << "\n";
     }));
-    InstallPlayServices(engine, dir, /*headless=*/true);
+    InstallPlayServices(engine, dir / "navmesh", /*headless=*/true);
     engine.scenes().LoadScene(0);
     autopilot::Autopilot::Options o;
     o.trips = settings.trips;

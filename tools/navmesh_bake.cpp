@@ -35,7 +35,7 @@ constexpr int kMaxFrames = 10;  // the town builds its mesh on the frame its sce
 uint64_t BakeScene(const char* scene, const std::filesystem::path& outDir) {
   ks::Engine engine{ks::Engine::Options{1, true}};
   engine.Install(std::make_unique<ks::Preferences>(engine, std::make_unique<ks::PrefsStore>(engine.log())));
-  ks::InstallPlayServices(engine, outDir.parent_path(), /*headless=*/true);
+  ks::InstallPlayServices(engine, outDir, /*headless=*/true);
   ks::Navigation& nav = *engine.Get<ks::Navigation>();
   nav.SetCacheDir(outDir);
   nav.SetBakedDir({});  // always the mesh this build makes, never one baked before

@@ -15,7 +15,8 @@
 #include "content/scenes/scenes.h"
 #include "content/sounds/sound_bank.h"
 #include "engine/files/data_dir_lock.h"
-#include "engine/files/data_paths.h"
+#include "engine/files/log_file.h"
+#include "engine/files/run_dirs.h"
 #include "engine/platform/application.h"
 #include "engine/platform/preferences.h"
 #include "engine/render/renderer.h"
@@ -29,6 +30,14 @@ namespace ks {
 namespace {
 
 int Fail(const std::string& reason) { return ReportFailure(std::cerr, reason); }
+
+constexpr const char* kVoiceCacheName = "voices";
+constexpr const char* kNavMeshCacheName = "navmesh";
+
+// A cache's folder, or empty (no caching) when the run has no cache folder.
+std::filesystem::path CacheFolder(const RunDirs& dirs, const char* name) {
+  return dirs.cache.empty() ? dirs.cache : dirs.cache / name;
+}
 
 uint64_t ClockSeed() { return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()); }
 
@@ -48,28 +57,37 @@ int RunGame(const RunOptions& options) {
   // (the program's first few milliseconds) a signal keeps its default action and ends the
   // process: harmless, since nothing has been opened or locked yet.
   InstallStopSignals();
-  const std::filesystem::path dataDir =
-      options.dataDir.empty() ? DefaultDataDir() : std::filesystem::path(options.dataDir);
-  if (dataDir.empty()) return Fail("no data directory: set HOME or XDG_DATA_HOME, or pass --data-dir");
+  RunDirs dirs;
+  std::vector<std::string> notes, moves;  // logged once the log exists
   std::string reason;
-  if (!EnsureDirectory(dataDir, &reason)) return Fail(reason);
-  std::optional<DataDirLock> lock = DataDirLock::TryAcquire(dataDir, &reason);
+  if (!ResolveRunDirs(options.dataDir, ProcessEnvironment(), dirs, notes, &reason)) return Fail(reason);
+  std::optional<DataDirLock> lock = DataDirLock::TryAcquire(dirs.data, &reason);
   if (!lock) return Fail(reason);
+  for (const char* cache : {kVoiceCacheName, kNavMeshCacheName}) MoveOldCache(dirs, cache, moves);
 
+  // Before the engine: the log writes to it until the engine is gone.
+  std::unique_ptr<LogFile> logFile;
+  if (!dirs.state.empty()) {
+    logFile = std::make_unique<LogFile>(dirs.state, &reason);
+    if (!logFile->isOpen()) notes.push_back(reason);
+  }
   std::ofstream report;  // before the engine: the report service writes to it until the end
   Engine engine({options.seed.value_or(ClockSeed()), options.headless});
   // Headless runs are what scripts and tests watch: they hear about damaged files and failed
   // saves on standard error, without the info lines.
   engine.log().SetEcho(true, options.headless ? LogLevel::Warning : LogLevel::Info);
+  if (logFile && logFile->isOpen()) engine.log().SetSink(logFile.get());
+  for (const std::string& note : notes) engine.log().Warning(note);
+  for (const std::string& move : moves) engine.log().Info(move);
+  const std::filesystem::path& dataDir = dirs.data;
   // Clips are made on first use and log through the engine's log, which outlives the bank.
-  const SoundBank sounds = BuildSoundBank(dataDir / "voices", engine.log());
+  const SoundBank sounds = BuildSoundBank(CacheFolder(dirs, kVoiceCacheName), engine.log());
   const bool drive = StartsDrive(options);
   RegisterScenes(engine, {drive ? DriveScene(options) : options.scene, &sounds});
   if (!options.scene.empty() && !engine.scenes().IsRegistered(options.scene))
     return Fail("there is no scene named " + options.scene);
 
-  const std::filesystem::path configDir = DefaultConfigDir();
-  const std::filesystem::path settingsFile = configDir.empty() ? configDir : configDir / kSettingsFileName;
+  const std::filesystem::path settingsFile = dirs.config.empty() ? dirs.config : dirs.config / kSettingsFileName;
   GameConstants::Configure(ReadStoreSettings(settingsFile, engine.log()));
   RewardedAdsController::videosAvailable = ReadAdsSettings(settingsFile, engine.log()).rewardedVideos;
 
@@ -92,7 +110,7 @@ int RunGame(const RunOptions& options) {
     }));
   }
   InstallAnalytics(engine, dataDir / kAnalyticsFileName);
-  InstallPlayServices(engine, dataDir, options.headless);
+  InstallPlayServices(engine, CacheFolder(dirs, kNavMeshCacheName), options.headless);
 
   engine.scenes().LoadScene(0);
 

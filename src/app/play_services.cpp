@@ -11,11 +11,11 @@
 
 namespace ks {
 
-void InstallPlayServices(Engine& engine, const std::filesystem::path& dataDir, bool headless) {
+void InstallPlayServices(Engine& engine, const std::filesystem::path& navMeshCacheDir, bool headless) {
   InstallAudio(engine, headless);
   InstallInput(engine, headless);
   InstallPhysics(engine);
-  InstallNavigation(engine, dataDir / "navmesh");
+  InstallNavigation(engine, navMeshCacheDir);
   InstallPedestrians(engine);
   InstallUi(engine);
   // The desktop loop gives the renderer its window; headless runs keep a renderer without one,

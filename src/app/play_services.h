@@ -1,6 +1,7 @@
 #pragma once
-// The engine services a game run plays on: sound, input, physics, navigation (its cache in the
-// data directory, the meshes baked with the game next to the program), the town's people, the UI
+// The engine services a game run plays on: sound, input, physics, navigation (meshes built here
+// are kept in `navMeshCacheDir`, empty for none; the meshes baked with the game are read from
+// beside the program), the town's people, the UI
 // and the renderer (headless: without a window).
 // The program installs them after the preferences; tests and benchmarks that play whole scenes
 // install the same.
@@ -10,6 +11,6 @@ namespace ks {
 
 class Engine;
 
-void InstallPlayServices(Engine& engine, const std::filesystem::path& dataDir, bool headless);
+void InstallPlayServices(Engine& engine, const std::filesystem::path& navMeshCacheDir, bool headless);
 
 }  // namespace ks

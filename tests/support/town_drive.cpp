@@ -36,7 +36,7 @@ TownDrive::TownDrive(const std::filesystem::path& dataDir, const Options& option
   prefs_->SetInt(keys::UnlockedCareerMode, 1);
   prefs_->SetInt(keys::Coins, options.coins);
   engine_.Install(std::make_unique<DriveReport>(engine_, [this](const std::string& l) { lines_.push_back(l); }));
-  InstallPlayServices(engine_, dataDir, /*headless=*/window_ == nullptr);
+  InstallPlayServices(engine_, dataDir / "navmesh", /*headless=*/window_ == nullptr);
   engine_.Get<Navigation>()->SetBakedDir(KERBSIDE_BAKED_NAVMESH_DIR);
   if (window_) engine_.Get<Renderer>()->AttachWindow(window_);
   GameConstants::currentMode = modes::kCareer;

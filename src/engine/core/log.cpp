@@ -10,6 +10,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 4);
   }
   entries_.push_back({level, std::string(text), frame_});
+  if (sink_) sink_->Write(level, text);
   if (echo_ && level >= echoFrom_) {
     static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
     std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(text.size()),

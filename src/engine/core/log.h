@@ -16,6 +16,13 @@ struct LogEntry {
   int64_t frame;
 };
 
+// Somewhere else every line goes as it is written (the log file); not owned by the log.
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(LogLevel level, std::string_view text) = 0;
+};
+
 class Log {
  public:
   void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -35,6 +42,8 @@ class Log {
     echo_ = echoToStderr;
     echoFrom_ = from;
   }
+  // Null detaches; the sink must outlive the log or be detached first.
+  void SetSink(LogSink* sink) { sink_ = sink; }
   void SetFrame(int64_t frame) { frame_ = frame; }
 
  private:
@@ -42,6 +51,7 @@ class Log {
   std::vector<LogEntry> entries_;
   bool echo_ = false;
   LogLevel echoFrom_ = LogLevel::Info;
+  LogSink* sink_ = nullptr;
   int64_t frame_ = 0;
 };
 
