@@ -44,6 +44,8 @@ TownDrive::TownDrive(const std::filesystem::path& dataDir, const Options& option
     // Bought in the store; the level itself must be unlocked as a player would have it.
     prefs_->SetInt(keys::UnlockedMissionMode, 1);
     prefs_->SetInt(keys::UnlockedDrivingTestMode, 1);
+    prefs_->SetInt(options.level->mode == DriveChoice::Mode::Test ? keys::UnlockedDrivingTest : keys::UnlockedMission,
+                   options.unlocked);
     RunOptions run;
     run.drive = options.level;
     run.scene = options.city;

@@ -40,6 +40,7 @@ class TownDrive {
     Window* window = nullptr;  // drawn into when set; headless otherwise
     // A mission or a driving test, its mode bought; unset: a career drive.
     std::optional<DriveChoice> level = std::nullopt;
+    int unlocked = 1;  // the level's kind open up to this one, as stored before the drive
   };
   explicit TownDrive(const std::filesystem::path& dataDir, const Options& options);
   TownDrive(const std::filesystem::path& dataDir) : TownDrive(dataDir, Options{}) {}
