@@ -1,5 +1,6 @@
 #include "app/settings_file.h"
 
+#include <cctype>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -9,9 +10,44 @@ namespace ks {
 namespace {
 constexpr std::uintmax_t kMaxSettingsBytes = 64 * 1024;
 
-void Take(const nlohmann::json& object, const char* name, std::string& out) {
+// The member's name as the file spells it, for log lines.
+std::string Where(const std::filesystem::path& file, const char* name) {
+  return "Settings file " + file.string() + ": store." + name;
+}
+
+// A non-empty string member; anything else keeps the default, with a line saying so.
+bool Take(const nlohmann::json& object, const char* name, std::string& out, const std::filesystem::path& file,
+          Log& log) {
   auto it = object.find(name);
-  if (it != object.end() && it->is_string() && !it->get_ref<const std::string&>().empty()) out = it->get<std::string>();
+  if (it == object.end()) return false;
+  if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+    log.Warning(Where(file, name) + " is not a text; using the default");
+    return false;
+  }
+  out = it->get<std::string>();
+  return true;
+}
+
+bool IsWebAddress(std::string_view address) {
+  auto starts = [&](std::string_view scheme) {
+    if (address.size() <= scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(address[i])) != scheme[i]) return false;
+    return true;
+  };
+  return starts("https://") || starts("http://");
+}
+
+// A web page's address: only https or http is taken.
+void TakeAddress(const nlohmann::json& object, const char* name, std::string& out, const std::filesystem::path& file,
+                 Log& log) {
+  std::string address;
+  if (!Take(object, name, address, file, log)) return;
+  if (!IsWebAddress(address)) {
+    log.Warning(Where(file, name) + " is not an https or http address; using the default");
+    return;
+  }
+  out = address;
 }
 // The file's object, or an empty one when it is missing, too large or malformed (logged).
 nlohmann::json ReadRoot(const std::filesystem::path& file, Log& log) {
@@ -52,9 +88,12 @@ StoreSettings ReadStoreSettings(const std::filesystem::path& file, Log& log) {
   StoreSettings settings;
   const nlohmann::json root = ReadRoot(file, log);
   if (auto store = root.find("store"); store != root.end() && store->is_object()) {
-    Take(*store, "packageName", settings.packageName);
-    Take(*store, "host", settings.storeHost);
-    Take(*store, "moreAppsUrl", settings.moreAppsUrl);
+    Take(*store, "packageName", settings.packageName, file, log);
+    Take(*store, "host", settings.storeHost, file, log);
+    TakeAddress(*store, "moreAppsUrl", settings.moreAppsUrl, file, log);
+    TakeAddress(*store, "privacyPolicyUrl", settings.privacyPolicyUrl, file, log);
+  } else if (store != root.end()) {
+    log.Warning("Settings file " + file.string() + ": store is not an object; using the defaults");
   }
   return settings;
 }

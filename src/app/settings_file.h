@@ -1,7 +1,7 @@
 #pragma once
 // settings.json in the config directory: settings that are not the game's own keys. Today it
-// holds where the store links point and whether rewarded videos play ("ads": {"rewardedVideos":
-// false} turns them off); a missing file means the defaults.
+// holds where the store links and the privacy policy point and whether rewarded videos play
+// ("ads": {"rewardedVideos": false} turns them off); a missing file means the defaults.
 #include <filesystem>
 
 #include "engine/core/log.h"
@@ -11,8 +11,9 @@ namespace ks {
 
 inline constexpr const char* kSettingsFileName = "settings.json";
 
-// Reads `file`; anything missing, unreadable or malformed keeps its default (a malformed file
-// is logged). Files larger than 64 KiB are not read.
+// Reads `file`; anything missing, unreadable or malformed keeps its default (a malformed file or
+// member is logged, naming both). Addresses other than https or http are refused the same way.
+// Files larger than 64 KiB are not read.
 StoreSettings ReadStoreSettings(const std::filesystem::path& file, Log& log);
 
 struct AdsSettings {

@@ -82,6 +82,7 @@ TEST_P(AutopilotCareer, CompletesThreeTripsPaidByTheMeterLessTheFines) {
   ASSERT_EQ(pilot.tripsCompleted(), 3);
   EXPECT_EQ(town.Count("levelComplete"), 3);
   EXPECT_EQ(town.prefs().GetInt(keys::CustomerDrop), 3);
+  EXPECT_EQ(town.prefs().GetInt(keys::LevelsUnlocked), 3);
   EXPECT_EQ(town.prefs().GetInt(keys::GameEarnings), 3000);
 
   int fares = 0, fines = 0, distance = -1, paid = 0;

@@ -93,6 +93,7 @@ TEST_F(MissionOne, PassedWithinItsTimeLimitRaisesUnlockedMissionToTwo) {
       << "the trip pays as any other";
   EXPECT_GT(run->missionTimeLeft(), 0.0f);
   EXPECT_EQ(town.prefs().GetInt(keys::UnlockedMission, 1), 2);
+  EXPECT_EQ(town.prefs().GetInt(keys::LevelsUnlocked), 0);  // a mission is no career level
   EXPECT_EQ(drive->UnlockedMission, 2);
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
   EXPECT_EQ(town.Count("levelFailed"), 0);

@@ -42,6 +42,7 @@ TEST(ScriptedTrip, APassengerAtAPickPointIsCarriedToTheMarkerAndPaysTheMeterSum)
   EXPECT_EQ(GamePlayScript::TotalFair.get(), MeterSum(distance));
   EXPECT_TRUE(drive.levelcompleteScreen->activeSelf());
   EXPECT_EQ(town.prefs().GetInt(keys::CustomerDrop), 1);
+  EXPECT_EQ(town.prefs().GetInt(keys::LevelsUnlocked), 1);  // a career level done opens the next
   EXPECT_EQ(town.prefs().GetInt(keys::GameEarnings), 1000);
   EXPECT_NE(town.lines().back().find("\"fare\":" + std::to_string(MeterSum(distance))), std::string::npos)
       << town.lines().back();

@@ -34,6 +34,7 @@
 #include "game/drive/traffic_light.h"
 #include "game/frontend/load_next_scene.h"
 #include "game/frontend/scene_names.h"
+#include "game/frontend/level_selection.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/game_constants.h"
@@ -462,6 +463,9 @@ void GamePlayScript::LevelComplete() {
       if (rules::EarningsAchievementReached(earnings))
         prefs->SetInt(keys::AchievementAvailable(rules::kEarningsAchievement), 1);
     }
+    // A career level done opens the next numbered one in the menu's "Career levels".
+    if (NewcurrentMode == NewGameMode::CareerMode && !LevelDrive())
+      prefs->SetInt(keys::LevelsUnlocked, LevelSelection::RaisedLevelsUnlocked(prefs->GetInt(keys::LevelsUnlocked)));
     customerPickCount = prefs->GetInt(keys::CustomerDrop) + 1;
     prefs->SetInt(keys::CustomerDrop, customerPickCount);
     if (const std::optional<int> achievement = rules::DropAchievement(customerPickCount);
