@@ -1,16 +1,22 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 
 #include "app/autopilot/autopilot.h"
+#include "app/desktop_notices.h"
+#include "app/desktop_screenshot.h"
 #include "app/frame_loops.h"
 #include "app/stop_signals.h"
+#include "engine/files/data_paths.h"
 #include "engine/platform/application.h"
 #include "engine/platform/platform_events.h"
 #include "engine/render/renderer.h"
 #include "engine/render/window.h"
 #include "engine/scene/engine.h"
+#include "packages/toast/toast.h"
 
 namespace ks {
 
@@ -26,6 +32,24 @@ struct WindowInUse {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 };
+
+// Saves the frame just drawn for the player (F12) and says where with a toast.
+void TakePlayerScreenshot(Window& window, Engine& engine, toast::Toast* toast) {
+  const std::filesystem::path dir = ScreenshotsDir();
+  std::string why = "no pictures folder: HOME is not set";
+  bool saved = false;
+  std::filesystem::path file;
+  if (!dir.empty() && EnsureDirectory(dir, &why)) {
+    file = ScreenshotFileIn(dir, std::time(nullptr));
+    saved = window.SaveScreenshot(file.string(), &why);
+  }
+  if (saved) {
+    engine.log().Info("Screenshot saved to " + file.string());
+  } else {
+    engine.log().Warning("Screenshot not saved: " + why);
+  }
+  if (toast) toast->ShowNow(saved ? ScreenshotSavedText(file) : kScreenshotFailedText);
+}
 
 }  // namespace
 
@@ -53,10 +77,13 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
   use.renderer->presentLate = options.screenshot.empty();
   use.renderer->shadowsAhead = use.renderer->presentLate;
 
+  const DesktopNotices notices = BuildDesktopNotices(engine);
+
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   for (int64_t frame = 0; !engine.quitRequested() && !StopSignalled(); ++frame) {
     if (options.frames && frame >= *options.frames) break;
+    bool screenshotAsked = false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       window.HandleEvent(event);
@@ -65,6 +92,7 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
       if (event.type == SDL_QUIT) engine.Quit();
       if (event.type == SDL_KEYDOWN && !event.key.repeat) {
         if (event.key.keysym.sym == SDLK_F11) window.ToggleFullscreen();
+        if (event.key.keysym.sym == SDLK_F12) screenshotAsked = true;
       }
     }
     if (auto* app = engine.Get<Application>()) app->SetScreenSize(window.drawableWidth(), window.drawableHeight());
@@ -82,6 +110,8 @@ bool RunDesktopLoop(Engine& engine, const RunOptions& options, std::string* erro
     const bool lastFrame =
         engine.quitRequested() || StopSignalled() || autopilotDone || (options.frames && frame + 1 >= *options.frames);
     if (lastFrame && !options.screenshot.empty() && !window.SaveScreenshot(options.screenshot, error)) return false;
+    // The toast shows from the next frame on, so it is never in the picture.
+    if (screenshotAsked) TakePlayerScreenshot(window, engine, notices.toast.get());
     if (!use.renderer->presentLate) window.Swap();
     if (autopilotDone) break;
   }

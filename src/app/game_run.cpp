@@ -1,5 +1,7 @@
 #include "app/game_run.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <iostream>
@@ -10,6 +12,7 @@
 #include "app/exit_status.h"
 #include "app/frame_loops.h"
 #include "app/play_services.h"
+#include "app/refused_start.h"
 #include "app/settings_file.h"
 #include "app/stop_signals.h"
 #include "content/scenes/scenes.h"
@@ -61,8 +64,12 @@ int RunGame(const RunOptions& options) {
   std::vector<std::string> notes, moves;  // logged once the log exists
   std::string reason;
   if (!ResolveRunDirs(options.dataDir, ProcessEnvironment(), dirs, notes, &reason)) return Fail(reason);
-  std::optional<DataDirLock> lock = DataDirLock::TryAcquire(dirs.data, &reason);
-  if (!lock) return Fail(reason);
+  bool heldElsewhere = false;
+  std::optional<DataDirLock> lock = DataDirLock::TryAcquire(dirs.data, &reason, &heldElsewhere);
+  if (!lock) {
+    TellRefusedStart({reason, heldElsewhere}, options.headless, ::isatty(STDERR_FILENO) == 1, DesktopMessageBox());
+    return Fail(reason);
+  }
   for (const char* cache : {kVoiceCacheName, kNavMeshCacheName}) MoveOldCache(dirs, cache, moves);
 
   // Before the engine: the log writes to it until the engine is gone.

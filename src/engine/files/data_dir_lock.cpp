@@ -10,7 +10,9 @@
 
 namespace ks {
 
-std::optional<DataDirLock> DataDirLock::TryAcquire(const std::filesystem::path& dir, std::string* reason) {
+std::optional<DataDirLock> DataDirLock::TryAcquire(const std::filesystem::path& dir, std::string* reason,
+                                                   bool* heldElsewhere) {
+  if (heldElsewhere) *heldElsewhere = false;
   const std::filesystem::path file = dir / kDataDirLockFileName;
   // O_CLOEXEC: a program the game starts (a browser through xdg-open) must not inherit the
   // descriptor, or the lock would outlive the game.
@@ -32,6 +34,7 @@ std::optional<DataDirLock> DataDirLock::TryAcquire(const std::filesystem::path& 
   if (rc != 0) {
     const int error = errno;
     ::close(fd);
+    if (heldElsewhere) *heldElsewhere = error == EWOULDBLOCK;
     if (reason) {
       *reason = error == EWOULDBLOCK ? "another Kerbside is already running with the data directory " + dir.string()
                                      : "cannot lock " + file.string() + ": " + std::strerror(error);

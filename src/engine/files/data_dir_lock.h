@@ -14,8 +14,10 @@ class DataDirLock {
  public:
   // Locks `dir`/kerbside.lock, creating the file if needed (the directory must exist). When the
   // lock is held elsewhere, or the file cannot be opened, returns nothing and sets `reason` (if
-  // given) to a one-line explanation.
-  static std::optional<DataDirLock> TryAcquire(const std::filesystem::path& dir, std::string* reason);
+  // given) to a one-line explanation; `heldElsewhere` (if given) says whether another holder was
+  // the reason.
+  static std::optional<DataDirLock> TryAcquire(const std::filesystem::path& dir, std::string* reason,
+                                               bool* heldElsewhere = nullptr);
 
   DataDirLock(DataDirLock&& other) noexcept;
   DataDirLock& operator=(DataDirLock&& other) noexcept;
