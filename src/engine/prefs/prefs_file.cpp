@@ -150,6 +150,11 @@ PrefsFileResult PrefsFile::Open(const std::filesystem::path& path, std::unique_p
   file->reset();
   values->clear();
   std::error_code ec;
+  // Not a file SQLite can keep: a directory, a pipe that would block the read forever, a device.
+  if (const auto status = std::filesystem::status(path, ec);
+      std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    return Damaged("it is not a regular file");
+  }
   if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxPrefsFileBytes) {
     return Damaged("it is larger than 64 MiB");
   }
@@ -163,12 +168,44 @@ PrefsFileResult PrefsFile::Open(const std::filesystem::path& path, std::unique_p
   if (result.ok()) result = opened->CheckSchema();
   if (result.ok()) result = opened->ReadAll(values);
   if (result.ok()) result = opened->Prepare();
+  // Commits do not wait: the game's frame must not stall on a lock, and Tick() retries anyway.
+  if (result.ok()) sqlite3_busy_timeout(opened->db_, 0);
   if (!result.ok()) {
     values->clear();
     return result;
   }
   *file = std::move(opened);
   return result;
+}
+
+PrefsSalvage PrefsFile::Salvage(const std::filesystem::path& path) {
+  PrefsSalvage salvage;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return salvage;
+  PrefsFile file;
+  if (sqlite3_open_v2(path.c_str(), &file.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    salvage.cutShort = true;
+    return salvage;
+  }
+  file.Harden();
+  sqlite3_exec(file.db_, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+  PrefKeySet bad;
+  for (const char* sql :
+       {"SELECT key, type, value FROM prefs ORDER BY key", "SELECT key, type, value FROM prefs ORDER BY key DESC"}) {
+    const int rc = ForEachRow(file.db_, sql, [&](sqlite3_stmt* row) {
+      std::string key, problem;
+      PrefValue value;
+      if (ReadRow(row, &key, &value, &problem)) {
+        salvage.values.emplace(std::move(key), PrefSlot{std::move(value), true});
+      } else {
+        bad.insert(ColumnText(row, 0));
+      }
+      return true;
+    });
+    if (rc != SQLITE_DONE) salvage.cutShort = true;
+  }
+  salvage.unreadable = static_cast<int>(bad.size());
+  return salvage;
 }
 
 PrefsFile::~PrefsFile() {
@@ -181,12 +218,9 @@ PrefsFile::~PrefsFile() {
 
 PrefsFileResult PrefsFile::Configure() {
   sqlite3_extended_result_codes(db_, 1);
-  // The file comes from outside the game: it must not get SQLite to run anything but our own
-  // statements, nor let a statement of ours damage it further.
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  // Another program (a backup, the sqlite3 shell) may hold the file for a moment.
+  sqlite3_busy_timeout(db_, kOpenWaitMilliseconds);
+  Harden();
   // A rollback journal with synchronous=FULL: a commit is durable once it returns, and a kill at
   // any moment leaves a hot journal that the next open rolls back, so every key keeps its old or
   // its new value. WAL would buy nothing here (one writer committing every few seconds at most)
@@ -195,6 +229,15 @@ PrefsFileResult PrefsFile::Configure() {
     if (const int rc = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr); rc != SQLITE_OK) return OpenError(rc);
   }
   return {};
+}
+
+// The file comes from outside the game: it must not get SQLite to run anything but our own
+// statements, nor let a statement of ours damage it further.
+void PrefsFile::Harden() {
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
 }
 
 PrefsFileResult PrefsFile::CheckIntegrity() {

@@ -26,14 +26,29 @@ struct PrefsFileResult {
   bool ok() const { return status == PrefsFileStatus::Ok; }
 };
 
+// How long opening waits for another program's lock on the file before giving up.
+inline constexpr int kOpenWaitMilliseconds = 2000;
+
 // Far above anything the game writes; a bigger file is treated as damaged rather than read.
 inline constexpr std::uintmax_t kMaxPrefsFileBytes = std::uintmax_t{64} << 20;
+
+// What could still be read from a damaged file.
+struct PrefsSalvage {
+  PrefMap values;         // every row that read cleanly, marked changed
+  int unreadable = 0;     // rows that came back but not as the game writes them
+  bool cutShort = false;  // the damage stopped the reading, so rows beyond it are lost too
+};
 
 class PrefsFile {
  public:
   // Opens or creates `path`, checks it and reads every row into `values`. On success `file`
   // holds the open database; otherwise it is empty and `values` is left empty too.
   static PrefsFileResult Open(const std::filesystem::path& path, std::unique_ptr<PrefsFile>* file, PrefMap* values);
+
+  // Reads, without writing or checking its tables, every row of a damaged file that a plain
+  // read returns with a valid key, type and value: from both ends of the key order, so one bad
+  // page in the middle costs only the rows it held.
+  static PrefsSalvage Salvage(const std::filesystem::path& path);
 
   ~PrefsFile();
   PrefsFile(const PrefsFile&) = delete;
@@ -47,6 +62,7 @@ class PrefsFile {
  private:
   PrefsFile() = default;
   PrefsFileResult Configure();
+  void Harden();
   PrefsFileResult CheckIntegrity();
   PrefsFileResult CheckSchema();
   PrefsFileResult ReadAll(PrefMap* values);

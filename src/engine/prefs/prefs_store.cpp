@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <system_error>
 #include <stdexcept>
 #include <utility>
 
@@ -35,14 +36,29 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
   faultReported_ = false;
   lastError_.clear();
   sinceAttempt_ = 0;
+  detached_ = false;
   path_ = file;
-  return Connect();
+  std::error_code ec;
+  const bool existed = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+  if (Connect(/*quiet=*/existed)) return true;
+  if (existed) {
+    // The file holds the player's progress, which this run could not read: counting on from
+    // nothing and committing that later would overwrite it. The run plays on without the file.
+    detached_ = true;
+    log_.Error("Preferences in " + path_.string() + " could not be read (" + lastError_ +
+               "); this run's progress will not be saved");
+  }
+  return false;
 }
 
 bool PrefsStore::Save() {
   sinceAttempt_ = 0;
   if (path_.empty()) {
     lastError_ = "no preferences file was opened";
+    return false;
+  }
+  if (detached_) {
+    lastError_ = "the file could not be read when the game started";
     return false;
   }
   if (!file_ && !Connect()) return false;
@@ -52,7 +68,11 @@ bool PrefsStore::Save() {
     // The file broke under us. Memory still holds every value, so all of them go to a fresh file.
     file_.reset();
     for (auto& entry : values_) entry.second.changed = true;
-    if (!SetAside(result.reason) || !Connect()) return false;
+    const auto aside = SetAside(result.reason);
+    if (!aside) return false;
+    log_.Warning("Preferences file " + path_.string() + " was damaged (" + result.reason + "); moved it to " +
+                 aside->string() + " and writing every value to a fresh one");
+    if (!Connect()) return false;
     result = file_->Commit(values_, deleted_, clearAll_);
   }
   if (!result.ok()) {
@@ -162,15 +182,31 @@ void PrefsStore::Set(std::string_view key, PrefValue value) {
 // Opens the file and lays its keys under the changes made since the last commit: a late open
 // (after the file could not be opened at first) must neither lose the file's keys nor undo what
 // the game has set or deleted meanwhile.
-bool PrefsStore::Connect() {
+bool PrefsStore::Connect(bool quiet) {
   PrefMap loaded;
   PrefsFileResult result = PrefsFile::Open(path_, &file_, &loaded);
+  bool salvaged = false;
   if (result.status == PrefsFileStatus::Damaged) {
-    if (!SetAside(result.reason)) return false;
+    const auto aside = SetAside(result.reason);
+    if (!aside) return false;
+    PrefsSalvage salvage = PrefsFile::Salvage(*aside);
+    log_.Warning("Preferences file " + path_.string() + " was damaged (" + result.reason + "); moved it to " +
+                 aside->string() + " and starting fresh with the " + std::to_string(salvage.values.size()) +
+                 " keys that read cleanly (" + std::to_string(salvage.unreadable) + " unreadable" +
+                 (salvage.cutShort ? ", and any past the damage lost)" : ")"));
+    // Under whatever the game set meanwhile, like the keys of a file that opens.
+    for (auto& [key, slot] : salvage.values) {
+      if (clearAll_ || deleted_.contains(key) || values_.contains(key)) continue;
+      values_.emplace(key, std::move(slot));
+      salvaged = dirty_ = true;
+    }
     result = PrefsFile::Open(path_, &file_, &loaded);
   }
   if (!result.ok()) {
-    ReportFault(result.reason);
+    if (quiet)
+      lastError_ = result.reason;
+    else
+      ReportFault(result.reason);
     return false;
   }
   if (!dirty_ && values_.empty()) {
@@ -186,19 +222,16 @@ bool PrefsStore::Connect() {
       }
     }
   }
+  // What was saved from the damaged file is in the fresh one at once.
+  if (salvaged) Save();
   return true;
 }
 
-bool PrefsStore::SetAside(const std::string& damage) {
+std::optional<std::filesystem::path> PrefsStore::SetAside(const std::string& damage) {
   std::string error;
-  const auto aside = SetAsideDamagedFile(path_, &error);
-  if (!aside) {
-    ReportFault("the file is damaged (" + damage + ") and could not be moved aside: " + error);
-    return false;
-  }
-  log_.Warning("Preferences file " + path_.string() + " was damaged (" + damage + "); moved it to " + aside->string() +
-               " and starting fresh");
-  return true;
+  auto aside = SetAsideDamagedFile(path_, &error);
+  if (!aside) ReportFault("the file is damaged (" + damage + ") and could not be moved aside: " + error);
+  return aside;
 }
 
 // One line per fault, not one per retry: a full disk would otherwise fill the log every two

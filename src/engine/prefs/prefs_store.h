@@ -6,12 +6,18 @@
 // Usage: construct with the log, Open() the file once, read and write freely (writes only touch
 // memory), call Tick() every frame with real time and Save() at explicit save points (scene
 // change, quit). The store never throws on a file problem and never crashes on a bad file:
-//   - a damaged file is renamed to "<file>.damaged-<N>" with a warning, and a fresh one started;
-//   - a file that cannot be opened or written leaves every value in memory, still dirty; one
-//     error line is logged, and Tick() retries every kAutoCommitSeconds until it works again.
+//   - a damaged file is renamed to "<file>.damaged-<N>" with a warning, and a fresh one started
+//     with every key that still reads cleanly from it;
+//   - a file that cannot be created or written leaves every value in memory, still dirty; one
+//     error line is logged, and Tick() retries every kAutoCommitSeconds until it works again;
+//   - a file that exists but cannot be read at Open (after waiting up to kOpenWaitMilliseconds for
+//     another program's lock) is left alone for the whole run: an error line says so, values
+//     live in memory only and no commit is tried, so progress counted from nothing never
+//     replaces the player's.
 // Destroying the store does not save: what was not committed by then is dropped on purpose.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,8 +44,8 @@ class PrefsStore {
 
   // --- The file
   // Drops whatever is in memory, opens (or creates) `file` and reads every key. Returns false
-  // when the file cannot be opened now; the store then runs in memory and keeps retrying. A
-  // store that was never opened is memory only.
+  // when the file cannot be opened now; the store then runs in memory, retrying when there was
+  // no file yet, detached from it when there was one. A store never opened is memory only.
   bool Open(const std::filesystem::path& file);
   // Commits every change since the last commit in one transaction. True once they are on disk.
   bool Save();
@@ -48,6 +54,8 @@ class PrefsStore {
   void Tick(double elapsedRealSeconds);
   // Some change is not yet committed.
   bool dirty() const { return dirty_; }
+  // The file was there but unreadable at Open: this run never writes it.
+  bool detached() const { return detached_; }
   // Why the last open or commit failed; empty once one succeeds.
   const std::string& lastError() const { return lastError_; }
   const std::filesystem::path& file() const { return path_; }
@@ -70,8 +78,9 @@ class PrefsStore {
  private:
   void Set(std::string_view key, PrefValue value);
   void Committed();
-  bool Connect();
-  bool SetAside(const std::string& damage);
+  // Opens the file; `quiet` leaves the failure's line to the caller.
+  bool Connect(bool quiet = false);
+  std::optional<std::filesystem::path> SetAside(const std::string& damage);
   void ReportFault(const std::string& reason);
 
   Log& log_;
@@ -82,6 +91,7 @@ class PrefsStore {
   bool clearAll_ = false;  // DeleteAll() since the last commit
   bool dirty_ = false;
   bool faultReported_ = false;
+  bool detached_ = false;
   double sinceAttempt_ = 0;
   std::string lastError_;
 };

@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs_store.h"
@@ -181,46 +183,69 @@ INSTANTIATE_TEST_SUITE_P(Faults, PrefsFaultTest,
                          ::testing::Values(FaultKind::ReadOnlyDirectory, FaultKind::FileSizeLimit),
                          [](const ::testing::TestParamInfo<FaultKind>& info) { return Name(info.param); });
 
-// A file that exists but cannot be opened at start (here its journal path is blocked, so SQLite
-// cannot tell whether a commit was interrupted). When it opens later, the game's changes made
-// meanwhile must win and the file's other keys must come back.
-TEST(PrefsLateOpenTest, FileKeysComeBackUnderTheChangesMadeMeanwhile) {
+// A file that exists but cannot be read at start is not an empty one: the run plays on in memory
+// and never writes the file, even once it could, so a balance counted from nothing never lands
+// over the player's. (Here its journal path is blocked, so SQLite cannot tell whether a commit
+// was interrupted.)
+TEST(PrefsUnreadableAtStartTest, TheRunPlaysDetachedAndNeverWritesTheFile) {
   test::TempDir dir;
   const std::filesystem::path file = dir / kPrefsFileName;
   {
     Log log;
     PrefsStore store(log);
     ASSERT_TRUE(store.Open(file));
-    store.SetInt("kept", 1);
-    store.SetInt("changed", 1);
-    store.SetInt("deleted", 1);
+    store.SetInt("Coins", 356);
     ASSERT_TRUE(store.Save());
   }
+  const std::string before = test::ReadBytes(file);
   const std::filesystem::path journal = file.string() + "-journal";
   ASSERT_TRUE(std::filesystem::create_directory(journal));
 
   Log log;
   PrefsStore store(log);
   EXPECT_FALSE(store.Open(file));
-  store.SetInt("changed", 2);
-  store.SetInt("deleted", 2);
-  store.DeleteKey("deleted");
-  store.SetInt("added", 3);
-  EXPECT_EQ(store.GetInt("kept", -1), -1);
-
+  EXPECT_TRUE(store.detached());
+  ASSERT_EQ(log.entries().size(), 1u);
+  const std::string& line = log.entries().front().text;
+  EXPECT_EQ(log.entries().front().level, LogLevel::Error);
+  EXPECT_TRUE(line.starts_with("Preferences in " + file.string() + " could not be read (")) << line;
+  EXPECT_TRUE(line.ends_with("); this run's progress will not be saved")) << line;
+  store.SetInt("Coins", 162);
+  EXPECT_FALSE(store.Save());
   std::filesystem::remove(journal);
   store.Tick(kAutoCommitSeconds);
-  EXPECT_FALSE(store.dirty());
+  EXPECT_FALSE(store.Save());
+  EXPECT_TRUE(store.dirty());
+  EXPECT_EQ(log.entries().size(), 1u);
+  EXPECT_EQ(test::ReadBytes(file), before);
   Log again;
   PrefsStore reopened(again);
   ASSERT_TRUE(reopened.Open(file));
-  for (const PrefsStore* s : {&store, &reopened}) {
-    EXPECT_EQ(s->Entries().size(), 3u);
-    EXPECT_EQ(s->GetInt("kept"), 1);
-    EXPECT_EQ(s->GetInt("changed"), 2);
-    EXPECT_FALSE(s->HasKey("deleted"));
-    EXPECT_EQ(s->GetInt("added"), 3);
-  }
+  EXPECT_EQ(reopened.GetInt("Coins"), 356);
+}
+
+// Another program holding the file for a moment is waited for, not taken for a lost file.
+TEST(PrefsUnreadableAtStartTest, AShortLockIsWaitedFor) {
+  test::TempDir dir;
+  const std::filesystem::path file = dir / kPrefsFileName;
+  ASSERT_EQ(test::RawSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+                               "NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('Coins', 1, 356)"),
+            "");
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  Log log;
+  PrefsStore store(log);
+  EXPECT_TRUE(store.Open(file));
+  release.join();
+  sqlite3_close(holder);
+  EXPECT_FALSE(store.detached());
+  EXPECT_EQ(store.GetInt("Coins"), 356);
+  EXPECT_TRUE(log.entries().empty());
 }
 
 }  // namespace
