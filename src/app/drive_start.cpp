@@ -1,5 +1,7 @@
 #include "app/drive_start.h"
 
+#include "content/city/city_map.h"
+#include "content/city/level_check.h"
 #include "content/taxis/taxi_lineup.h"
 #include "engine/platform/preferences.h"
 #include "game/frontend/mode_numbers.h"
@@ -61,12 +63,14 @@ std::optional<std::string> ApplyDriveChoice(const RunOptions& options, Preferenc
       if (prefs.GetInt(keys::UnlockedMissionMode) != 1) return std::string("the missions have not been bought");
       if (auto why = CheckLevel("mission", drive.level, kMissionCount, prefs.GetInt(keys::UnlockedMission, 1)))
         return why;
+      if (auto why = WhyLevelCannotStart(ShippedCityMap(), LevelKind::Mission, drive.level)) return why;
       break;
     case Mode::Test:
       if (prefs.GetInt(keys::UnlockedDrivingTestMode) != 1)
         return std::string("the driving tests have not been bought");
       if (auto why = CheckLevel("driving test", drive.level, kTestCount, prefs.GetInt(keys::UnlockedDrivingTest, 1)))
         return why;
+      if (auto why = WhyLevelCannotStart(ShippedCityMap(), LevelKind::DrivingTest, drive.level)) return why;
       break;
   }
 

@@ -17,4 +17,10 @@ std::optional<std::string> WhyLevelCannotStart(const CityMap& map, LevelKind kin
   return name + " is not in the town";
 }
 
+std::vector<std::string> WhyLevelsCannotStart(const CityMap& map, LevelKind kind, int count) {
+  std::vector<std::string> why;
+  for (int n = 1; n <= count; ++n) why.push_back(WhyLevelCannotStart(map, kind, n).value_or(""));
+  return why;
+}
+
 }  // namespace ks

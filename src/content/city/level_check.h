@@ -4,6 +4,7 @@
 // it to disable a level's button, the command line to refuse starting it.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/city/city_map.h"
 
@@ -11,5 +12,7 @@ namespace ks {
 
 // Why the level cannot start ("mission 5 has no passengers"), or nothing when it can.
 std::optional<std::string> WhyLevelCannotStart(const CityMap& map, LevelKind kind, int number);
+// The same for levels 1 … count of a kind: entry n − 1 the reason level n cannot start, or empty.
+std::vector<std::string> WhyLevelsCannotStart(const CityMap& map, LevelKind kind, int count);
 
 }  // namespace ks

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/city/city_map.h"
+#include "content/city/level_check.h"
 #include "content/hud/hud_kit.h"
 #include "content/scenes/menu_handles.h"
 #include "content/scenes/menu_showroom.h"
@@ -126,6 +128,14 @@ void BuildMainMenuScene(Engine& engine) {
   modes.missionMode = ui.missionMode;
   modes.careerMode = ui.careerMode;
   modes.drivingTestMode = ui.drivingTestMode;
+  // A level the town cannot play keeps its button disabled; the log says why, once a menu.
+  const CityMap town = ShippedCityMap();
+  modes.whyMissionClosed =
+      WhyLevelsCannotStart(town, LevelKind::Mission, static_cast<int>(ui.missionButtons.size()));
+  modes.whyTestClosed = WhyLevelsCannotStart(town, LevelKind::DrivingTest, static_cast<int>(ui.testButtons.size()));
+  for (const auto* list : {&modes.whyMissionClosed, &modes.whyTestClosed})
+    for (const std::string& why : *list)
+      if (!why.empty()) engine.log().Warning("Level list: " + why + "; its button stays disabled");
   ModeSelectionScript& framing = ui.modePanel->AddComponent<ModeSelectionScript>();
   framing._canvas = ui.canvas;
   framing.camera = &camera;

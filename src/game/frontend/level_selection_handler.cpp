@@ -21,11 +21,15 @@ void Show(const Ref<GameObject>& o, bool shown) {
   if (o) o->SetActive(shown);
 }
 
-// The level buttons under `list`: the one at child position i is open while i < n.
-void OpenFirst(GameObject* list, int n) {
+// The level buttons under `list`: the one at child position i is open while i < n, unless its
+// level cannot start.
+void OpenFirst(GameObject* list, int n, const std::vector<std::string>& whyClosed) {
   if (!list) return;
-  for (int i = 0; i < list->transform().childCount(); ++i)
-    if (Button* b = list->transform().GetChild(i).gameObject().GetComponent<Button>()) b->interactable = i <= n - 1;
+  for (int i = 0; i < list->transform().childCount(); ++i) {
+    const bool closed = i < static_cast<int>(whyClosed.size()) && !whyClosed[i].empty();
+    if (Button* b = list->transform().GetChild(i).gameObject().GetComponent<Button>())
+      b->interactable = i <= n - 1 && !closed;
+  }
 }
 
 bool IsUnder(const GameObject& o, const GameObject& ancestor) {
@@ -115,12 +119,12 @@ GameObject* LevelSelectionHandler::drivingTestButtons() const {
 
 void LevelSelectionHandler::Init_MissionLevels() {
   const Preferences* prefs = engine().Get<Preferences>();
-  OpenFirst(missionPannel.get(), prefs ? prefs->GetInt(keys::UnlockedMission, 1) : 1);
+  OpenFirst(missionPannel.get(), prefs ? prefs->GetInt(keys::UnlockedMission, 1) : 1, whyMissionClosed);
 }
 
 void LevelSelectionHandler::Init_DrivingTestLevels() {
   const Preferences* prefs = engine().Get<Preferences>();
-  OpenFirst(drivingTestButtons(), prefs ? prefs->GetInt(keys::UnlockedDrivingTest, 1) : 1);
+  OpenFirst(drivingTestButtons(), prefs ? prefs->GetInt(keys::UnlockedDrivingTest, 1) : 1, whyTestClosed);
 }
 
 void LevelSelectionHandler::MissionsPlayLevel(int level) {

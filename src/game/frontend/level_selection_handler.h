@@ -1,6 +1,9 @@
 #pragma once
 // The mode panel: free mode, career mode, missions and driving tests (the last three bought
 // once with coins), and the mission and driving-test lists with their open levels.
+#include <string>
+#include <vector>
+
 #include "engine/core/ref.h"
 #include "engine/scene/component.h"
 #include "engine/scene/routine.h"
@@ -20,6 +23,9 @@ class LevelSelectionHandler : public Component {
   Ref<GameObject> missionPannel;  // the strip; its children are the mission buttons
   Ref<Button> missionUnlockButton, careerUnlockButton, drivingTestUnlockButton;
   Ref<Button> missionMode, careerMode, drivingTestMode;
+  // Set at assembly from the town's levels: why level n (entry n − 1) cannot start, or empty.
+  // Such a level's button stays disabled, however far the unlocks reach.
+  std::vector<std::string> whyMissionClosed, whyTestClosed;
 
   void OnEnable() override;
   void Update() override;

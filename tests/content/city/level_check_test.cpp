@@ -50,6 +50,14 @@ TEST(LevelCheck, NamesWhyABrokenLevelCannotStart) {
   EXPECT_EQ(WhyLevelCannotStart(test::SmallMap(), LevelKind::Mission, 6), "mission 6 is not in the town");
 }
 
+TEST(LevelCheck, ListsTheReasonForEachLevelOfAKind) {
+  CityMap map = test::SmallMap();
+  LevelOf(map, LevelKind::Mission, 4).customers.clear();
+  EXPECT_EQ(WhyLevelsCannotStart(map, LevelKind::Mission, 6),
+            (std::vector<std::string>{"", "", "", "mission 4 has no passengers", "", "mission 6 is not in the town"}));
+  EXPECT_EQ(WhyLevelsCannotStart(map, LevelKind::DrivingTest, 3), (std::vector<std::string>{"", "", ""}));
+}
+
 TEST(LevelCheck, EveryShippedLevelCanStart) {
   const CityMap map = ShippedCityMap();
   for (int m = 1; m <= 5; ++m) EXPECT_EQ(WhyLevelCannotStart(map, LevelKind::Mission, m), std::nullopt) << m;

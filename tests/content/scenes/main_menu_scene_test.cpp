@@ -12,6 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/privacy_policy.h"
+#include "game/frontend/level_selection_handler.h"
 #include "game/frontend/main_menu.h"
 #include "game/frontend/menu_back.h"
 #include "game/frontend/scene_names.h"
@@ -224,6 +225,17 @@ TEST_F(Menu, TheRouteByAPad) {
   SDL_GameControllerClose(pad);
   SDL_JoystickDetachVirtual(index);
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+TEST_F(Menu, TheLevelListsKnowWhichOfTheTownsLevelsCanStart) {
+  Start();
+  const auto* handler = Ui().modePanel->GetComponent<LevelSelectionHandler>();
+  ASSERT_NE(handler, nullptr);
+  // The shipped town plays every level: one entry each, none closed.
+  EXPECT_EQ(handler->whyMissionClosed, std::vector<std::string>(Ui().missionButtons.size()));
+  EXPECT_EQ(handler->whyTestClosed, std::vector<std::string>(Ui().testButtons.size()));
+  EXPECT_EQ(handler->whyMissionClosed.size(), 5u);
+  EXPECT_EQ(handler->whyTestClosed.size(), 3u);
 }
 
 TEST_F(Menu, CareerLevelsOpenOnceCareerIsBoughtAndTheMenuKeepsTheCareerLevelsList) {

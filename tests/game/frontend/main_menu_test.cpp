@@ -98,6 +98,23 @@ TEST(MainMenu, LevelListsOpenTheStoredNumberOfLevels) {
   }
 }
 
+TEST(MainMenu, ALevelThatCannotStartKeepsItsButtonDisabledThoughUnlocked) {
+  MenuFixture m;
+  m.prefs.SetInt(keys::UnlockedMission, 5);
+  m.prefs.SetInt(keys::UnlockedDrivingTest, 3);
+  m.handler->whyMissionClosed = {"", "", "mission 3 has no passengers", "", ""};
+  m.handler->whyTestClosed = {"", "driving test 2 has no checkpoints"};
+  m.menu->Play();
+  m.handler->MissionModeClicked();
+  for (size_t i = 0; i < m.missions.size(); ++i) EXPECT_EQ(m.missions[i]->interactable, i != 2) << "mission " << i + 1;
+  m.handler->BackToModes();
+  m.handler->DrivingLicenseModeClicked();
+  ASSERT_EQ(m.tests.size(), 3u);
+  EXPECT_TRUE(m.tests[0]->interactable);
+  EXPECT_FALSE(m.tests[1]->interactable);
+  EXPECT_TRUE(m.tests[2]->interactable) << "a shorter list leaves the rest to the unlocks";
+}
+
 TEST(MainMenu, TheMissionStripScrollsInEighteenStepsOfATenthEachWay) {
   MenuFixture m;
   m.menu->Play();
