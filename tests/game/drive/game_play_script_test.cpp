@@ -11,10 +11,12 @@
 #include "engine/scene/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/drive/client_requirement.h"
 #include "game/drive/drive_report.h"
 #include "game/drive/player_trigger_handler.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/timer_script.h"
+#include "game/drive/traffic_light.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/keys.h"
@@ -137,6 +139,40 @@ TEST_F(DriveControllerTest, CrashCostsNothingInFreeModeAndLeavesTheRideAloneWith
   EXPECT_EQ(Coins(), 40);
   EXPECT_EQ(drive->RideQualityText->text, "unchanged");
   EXPECT_EQ(drive->crashedCount, 0);
+}
+
+TEST_F(DriveControllerTest, ARedLightCostsTwentyOnlyWithAPassengerAboardWhoMindsThem) {
+  Build(/*career*/ 1, 100);
+  GameObject& junction = engine.CreateObject("Junction");
+  TrafficLight& light = junction.AddComponent<TrafficLight>();
+  struct Case {
+    const char* aboard;  // null: no one
+    bool mindsRedLights, wantsCalmRide;
+    int fine;
+  };
+  const Case cases[] = {
+      {nullptr, false, false, 0}, {"easy-going", false, false, 0}, {"calm rider", false, true, 0},
+      {"stickler", true, false, 20}, {"stickler in a hurry", true, true, 20},
+  };
+  for (const Case& c : cases) {
+    GamePlayScript::clientRequirement = Ref<ClientRequirement>();
+    if (c.aboard) {
+      auto& wishes = engine.CreateObject(c.aboard).AddComponent<ClientRequirement>();
+      wishes.redlightPanelty = c.mindsRedLights;
+      wishes.overspeed = c.wantsCalmRide;
+      GamePlayScript::clientRequirement = Ref<ClientRequirement>(&wishes);
+    }
+    const int before = Coins();
+    lines.clear();
+    TrafficLight::RedLightCrossed().Invoke(light);
+    const char* who = c.aboard ? c.aboard : "no one aboard";
+    EXPECT_EQ(before - Coins(), c.fine) << who;
+    EXPECT_EQ(Count("fine"), c.fine ? 1 : 0) << who;
+    if (c.fine) {
+      ASSERT_FALSE(lines.empty()) << who;
+      EXPECT_NE(lines.back().find("\"reason\":\"red light\""), std::string::npos) << lines.back();
+    }
+  }
 }
 
 TEST_F(DriveControllerTest, FinesNeverTakeTheBalanceBelowZeroAndReportWhatWasTaken) {
