@@ -270,6 +270,35 @@ TEST(CityGenerator, LanesStayOnTheCarriagewayAndTurnTheRightWay) {
   }
 }
 
+// Lights stand where traffic meets from four ways and where the avenue meets a side street;
+// corners and side-street T-junctions give way without them.
+TEST(CityGenerator, LightsStandAtFourWayJunctionsAndTheAvenuesTJunctions) {
+  const CityLayout& city = Shipped();
+  int signalled = 0, fourWay = 0, avenueT = 0, sideT = 0, corners = 0;
+  for (const RoadNode& n : city.nodes) {
+    bool onAvenue = false;
+    for (int e : n.edgeAt)
+      if (e >= 0 && city.edges[e].lanesEachWay > 1) onAvenue = true;
+    const int ways = n.approachCount();
+    signalled += n.signalled;
+    if (ways == 4) {
+      ++fourWay;
+      EXPECT_TRUE(n.signalled) << "four-way junction at column " << n.column << ", row " << n.row;
+    } else if (ways == 3 && onAvenue) {
+      ++avenueT;
+      EXPECT_TRUE(n.signalled) << "avenue T-junction at column " << n.column << ", row " << n.row;
+    } else {
+      ++(ways == 3 ? sideT : corners);
+      EXPECT_FALSE(n.signalled) << ways << "-way junction at column " << n.column << ", row " << n.row;
+    }
+  }
+  // The shipped town: 43 junctions with lights, 3 of them where the avenue meets a side street.
+  EXPECT_EQ(signalled, 43);
+  EXPECT_EQ(avenueT, 3);
+  EXPECT_EQ(fourWay, 40);
+  EXPECT_GT(sideT + corners, 0);  // and some that give way
+}
+
 TEST(CityGenerator, SignalHeadsStandOnThePavementBesideTheirStopLines) {
   const CityLayout& city = Shipped();
   ASSERT_FALSE(city.junctions.empty());
