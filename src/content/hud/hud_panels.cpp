@@ -5,6 +5,7 @@
 
 #include "content/hud/hud_art.h"
 #include "content/hud/hud_parts.h"
+#include "content/hud/store_screen.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -141,24 +142,10 @@ void BuildPanels(Kit& kit, GameObject& canvas, DriveHud& hud) {
   Cross(kit, *hud.upToDateCloseButton);
   hud.CarUptoDatePanel = &fine;
 
-  // The coin store, opened when the coins fall short.
-  GameObject& store = kit.Screen(canvas, "StorePanel");
-  GameObject& storeCard = kit.Card(store, "Card", {1000, 600}, kAmber);
-  kit.Title(storeCard, "Coin Store", kAmber);
-  kit.LabelAt(storeCard, "Text", {{0.5f, 1}, {0, -140}, {880, 60}, {0.5f, 1}}, "Not enough coins for that.", 40,
-              kWhite);
-  const char* packs[] = {"500", "1200", "3000"};
-  for (int i = 0; i < 3; ++i) {
-    GameObject& pack = kit.Box(storeCard, std::string("Pack") + packs[i],
-                               {{0.5f, 0.5f}, {-290.0f + 290.0f * static_cast<float>(i), -40}, {250, 190}});
-    kit.Paint(pack, kit.Rounded(24), kCardRaised).raycastTarget = false;
-    kit.IconAt(pack, "Coin", {{0.5f, 1}, {0, -22}, {70, 70}, {0.5f, 1}}, kit.Icon(UiIcon::Coin), kAmber);
-    kit.LabelAt(pack, "Amount", {{0.5f, 0}, {0, 26}, {230, 70}, {0.5f, 0}}, packs[i], 48, kWhite);
-  }
-  kit.LabelAt(storeCard, "Soon", {{0.5f, 0}, {0, 40}, {880, 50}, {0.5f, 0}}, "Coin packs open soon.", 32, kMuted);
-  hud.storeCloseButton = &CloseButton(kit, storeCard);
-  Cross(kit, *hud.storeCloseButton);
-  hud.StorePanel = &store;
+  // The coin store, opened when the coins fall short (the drive has no header balance).
+  const StoreScreen store = BuildStoreScreen(kit, canvas, {});
+  hud.storeCloseButton = store.close;
+  hud.StorePanel = store.screen;
 }
 
 }  // namespace ks::hud

@@ -28,6 +28,8 @@
 #include "game/frontend/scene_names.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
+#include "game/rewards/screens/achievements_manager.h"
+#include "game/rewards/screens/watch_video_store.h"
 #include "packages/dailyrewards/calendar_window.h"
 #include "packages/dailyrewards/daily_rewards.h"
 
@@ -212,7 +214,31 @@ void BuildMainMenuScene(Engine& engine) {
   On(ui.soundOnLook, [&script, &sound] { script.SoundOff(sound); });
   On(ui.musicOffLook, [&script, &music] { script.MusicOn(music); });
   On(ui.musicOnLook, [&script, &music] { script.MusicOff(music); });
-  On(ui.storeBack, [&script] { script.BacktoMM(); });
+  GameObject* storePanel = ui.storePanel.get();
+  // The vehicle screen's store closes back onto the vehicle screen.
+  On(ui.storeBack, [&script, storePanel, vehiclePanel] {
+    if (vehiclePanel->activeSelf())
+      storePanel->SetActive(false);
+    else
+      script.BacktoMM();
+  });
+  On(ui.headerStore, [&script] { script.OpenStore(); });
+  On(ui.vehicleStore, [storePanel] { storePanel->SetActive(true); });
+  WatchVideoStore& tiers = *ui.tiers;
+  for (size_t i = 0; i < ui.tierWatch.size(); ++i) {
+    const int tier = WatchVideoStore::kTiers[i].videos;
+    On(ui.tierWatch[i], [&tiers, tier] {
+      tiers.WatchVideoAd(tier);
+      tiers.ShowRewardedAd();
+    });
+  }
+  AchievementsManager& achievements = *ui.achievementsManager;
+  for (size_t i = 0; i < ui.claimButtons.size(); ++i)
+    On(ui.claimButtons[i], [&achievements, i] { achievements.ClaimAchievement(static_cast<int>(i)); });
+  GameObject* achievementsPanel = ui.achievementsPanel.get();
+  On(ui.achievements, [achievementsPanel] { achievementsPanel->SetActive(true); });
+  On(ui.achievementsBack, [achievementsPanel] { achievementsPanel->SetActive(false); });
+  ui.mainPanel->AddComponent<AchievementsBadge>().panel = &achievements;
   On(ui.watchVideoBack, [&script] { script.BacktoMM(); });
   GameObject* prizeBox = ui.prizeBox.get();
   On(ui.prizeOk, [prizeBox] { prizeBox->SetActive(false); });
@@ -234,8 +260,15 @@ void BuildMainMenuScene(Engine& engine) {
   Focus(ui.purchaseDialog, {ui.purchaseBuy});
   Focus(ui.privacyPanel, {ui.privacyClose});
   Focus(ui.settingsPanel, {ui.settingsClose});
-  Focus(ui.storePanel, {ui.storeBack});
-  Focus(ui.watchVideoPanel, {ui.watchVideoBack});
+  std::vector<Ref<Selectable>> offers(ui.storeScreen.watch.begin(), ui.storeScreen.watch.end());
+  offers.push_back(ui.storeBack);
+  Focus(ui.storePanel, offers);
+  std::vector<Ref<Selectable>> tierButtons(ui.tierWatch.begin(), ui.tierWatch.end());
+  tierButtons.push_back(ui.watchVideoBack);
+  Focus(ui.watchVideoPanel, tierButtons);
+  std::vector<Ref<Selectable>> claims(ui.claimButtons.begin(), ui.claimButtons.end());
+  claims.push_back(ui.achievementsBack);
+  Focus(ui.achievementsPanel, claims);
   Focus(ui.prizeBox, {ui.prizeOk});
   Focus(calendar.window, {calendar.claimButton, calendar.closeButton});
 
@@ -248,6 +281,7 @@ void BuildMainMenuScene(Engine& engine) {
                  {ui.settingsPanel, ui.settingsClose},
                  {ui.watchVideoPanel, ui.watchVideoBack},
                  {ui.storePanel, ui.storeBack},
+                 {ui.achievementsPanel, ui.achievementsBack},
                  {ui.missionSelectionPannel, ui.missionsBack},
                  {ui.drivingTestPannel, ui.testsBack},
                  {ui.levelPage, ui.levelBack},

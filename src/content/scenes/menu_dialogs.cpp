@@ -1,5 +1,5 @@
 // The menu's dialogs, on the canvas above the panels: quit, purchase, privacy, settings, the
-// store's and watch-videos' stand-ins, and the prize box.
+// prize box (the store, the watch-videos tiers and the achievements have their own file).
 #include <string>
 
 #include "content/hud/hud_kit.h"
@@ -55,15 +55,7 @@ void BuildDialogs(Engine& engine, MenuUi& ui) {
   ui.musicSwitch = &Switch(kit, *settings.card, "musicPannel", "Music", -40.0f, &ui.musicOffLook, &ui.musicOnLook);
   ui.settingsClose = &Action(kit, *settings.card, "Close", "Close", 0.0f, kBlue);
 
-  Dialog store = MakeDialog(kit, canvas, "StorePanel", {1000.0f, 560.0f}, kViolet, "Store",
-                            "The coin store opens soon. Fares, daily prizes and achievements pay coins meanwhile.");
-  ui.storePanel = store.screen;
-  ui.storeBack = &Action(kit, *store.card, "Back", "Back", 0.0f, kBlue);
-
-  Dialog videos = MakeDialog(kit, canvas, "WatchVideoStore", {1000.0f, 560.0f}, kAmber, "Not enough coins",
-                             "Videos that pay coins are coming soon. Drive a few fares and come back!");
-  ui.watchVideoPanel = videos.screen;
-  ui.watchVideoBack = &Action(kit, *videos.card, "Back", "Back", 0.0f, kBlue);
+  BuildRewardDialogs(engine, ui);
 
   Dialog privacy = MakeDialog(kit, canvas, "PrivacyPanel", {1200.0f, 640.0f}, kBlue, "Privacy",
                               "You accepted the privacy policy when you first played. You can read it again, or take "

@@ -39,6 +39,8 @@ void BuildHeader(Kit& kit, GameObject& canvas, MenuUi& ui) {
   ui.coinsObject = &Counter(kit, header, "Coins", {-190.0f, 0.0f}, kit.Icon(UiIcon::Coin), kAmber, &coins);
   ui.xpObject = &Counter(kit, header, "XP", {-520.0f, 0.0f}, kit.Icon(UiIcon::Star), {0.55f, 0.8f, 1.0f, 1.0f}, &xp);
   ui.coinsLabel = coins;
+  // More coins: the store, from the header.
+  ui.headerStore = &kit.TextButton(header, "Store", {{1.0f, 0.5f}, {-72.0f, 0.0f}, {60.0f, 60.0f}}, "+", kGreen);
 
   // The driver card: who is driving and their experience, counting up as the menu opens.
   GameObject& card = kit.Box(header, "DriverCard", {{0.0f, 0.5f}, {230.0f, 0.0f}, {460.0f, 104.0f}});
@@ -72,8 +74,15 @@ void BuildMainPanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
                              kit.Icon(UiIcon::Coin));
   ui.settings = &kit.TextButton(panel, "Settings", {{0.0f, 0.5f}, {x, -215.0f}, {600.0f, 100.0f}}, "Settings", kGrey,
                                 kit.Icon(UiIcon::Spanner));
-  ui.dailyPrize = &kit.TextButton(panel, "DailyPrize", {{0.0f, 0.5f}, {x, -330.0f}, {600.0f, 100.0f}}, "Daily prize",
-                                  {0.85f, 0.5f, 0.1f, 1.0f}, kit.Icon(UiIcon::Star));
+  ui.dailyPrize = &kit.TextButton(panel, "DailyPrize", {{0.0f, 0.5f}, {x - 155.0f, -330.0f}, {290.0f, 100.0f}},
+                                  "Daily prize", {0.85f, 0.5f, 0.1f, 1.0f});
+  ui.achievements = &kit.TextButton(panel, "Achievements", {{0.0f, 0.5f}, {x + 155.0f, -330.0f}, {290.0f, 100.0f}},
+                                    "Achievements", kBlue);
+  GameObject& badge = kit.Box(ui.achievements->gameObject(), "Badge", {{1.0f, 1.0f}, {-6.0f, -6.0f}, {50.0f, 50.0f}});
+  kit.Paint(badge, kit.Disc(), kRed).raycastTarget = false;
+  kit.Label(badge, "Mark", "!", 36.0f, kWhite);
+  badge.SetActive(false);
+  ui.achievementsBadge = &badge;
 
   const char* names[] = {"Rate", "MoreGames", "Privacy", "Quit"};
   const char* texts[] = {"Rate", "More games", "Privacy", "Quit"};
@@ -179,7 +188,8 @@ void BuildVehiclePanel(Kit& kit, GameObject& canvas, MenuUi& ui, const std::stri
               "The taxi rank opens soon; until then you drive this one through the town by day.", 28.0f, kMuted);
   ui.vehicleContinue = &kit.TextButton(card, "Continue", {{0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 110.0f}}, "Drive", kGreen,
                                        kit.Icon(UiIcon::Play));
-  ui.vehicleBack = &kit.TextButton(card, "Back", {{0.5f, 0.0f}, {0.0f, 70.0f}, {520.0f, 90.0f}}, "Back", kGrey);
+  ui.vehicleBack = &kit.TextButton(card, "Back", {{0.5f, 0.0f}, {-135.0f, 70.0f}, {250.0f, 90.0f}}, "Back", kGrey);
+  ui.vehicleStore = &kit.TextButton(card, "Store", {{0.5f, 0.0f}, {135.0f, 70.0f}, {250.0f, 90.0f}}, "Store", kViolet);
 }
 
 void BuildLevelPage(Kit& kit, GameObject& canvas, MenuUi& ui) {

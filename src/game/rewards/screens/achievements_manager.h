@@ -53,6 +53,8 @@ class AchievementsManager : public Component {
 class AchievementsBadge : public Component {
  public:
   Ref<AchievementsManager> panel;
+  // Start too: the main panel shows before the assembly has set `panel`.
+  void Start() override { OnEnable(); }
   void OnEnable() override {
     if (panel) panel->Rebuild();
   }
