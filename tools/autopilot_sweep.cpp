@@ -2,11 +2,14 @@
 // set up as `kerbside --headless --mode career --autopilot` sets them up. Prints one row a run:
 // trips completed, game seconds, crashes, red lights, speeding fines, failed levels, services
 // bought, the longest the taxi stood still while the drive ran (still_s), and why the run ended.
+// With --most-crashes or --most-red-lights it is a gate: it fails when the runs together crash
+// or run red lights more often than that, as it fails when a run does not finish its trips.
 // With --trace (one city, one seed) it plays that run here and prints every event of the drive
 // with where the taxi was and what held it. --level plays a mission or a driving test instead,
 // opened for the run.
 //
 //   autopilot_sweep [--cities CityDay,CityNight] [--seeds 1-12] [--trips 3] [--jobs 6]
+//                   [--most-crashes N] [--most-red-lights N]
 //   autopilot_sweep --level mission:5 --seeds 1-12
 //   autopilot_sweep --trace --cities CityDay --seeds 6 [--every 5]
 #include <stdlib.h>
@@ -58,6 +61,7 @@ struct Settings {
   float damage = -1.0f;
   bool free = false;  // a free drive instead of a career
   std::optional<DriveChoice> level;  // a mission or driving test, opened for the run, instead
+  int mostCrashes = -1, mostRedLights = -1;  // the gate's bounds over all runs (below 0: none)
 };
 
 struct Outcome {
@@ -267,7 +271,7 @@ int Sweep(const Settings& settings) {
               "red_light", "speeding", "failed", "services", "still_s", "end");
   std::fflush(stdout);
   size_t next = 0, printed = 0;
-  int running = 0, complete = 0;
+  int running = 0, complete = 0, trips = 0, crashes = 0, redLights = 0;
   while (printed < jobs.size()) {
     while (running < settings.jobs && next < jobs.size()) {
       Job& job = jobs[next++];
@@ -302,11 +306,31 @@ int Sweep(const Settings& settings) {
       std::printf("%s\n", jobs[printed].row.c_str());
       std::fflush(stdout);
       complete += jobs[printed].row.find(" ok") != std::string::npos;
+      // The row's columns: city, seed, trips, game_s, crashes, red_light, ...
+      std::istringstream columns(jobs[printed].row);
+      std::string city;
+      int seed = 0, rowTrips = 0, rowCrashes = 0, rowRedLights = 0;
+      double seconds = 0.0;
+      if (columns >> city >> seed >> rowTrips >> seconds >> rowCrashes >> rowRedLights) {
+        trips += rowTrips;
+        crashes += rowCrashes;
+        redLights += rowRedLights;
+      }
       ++printed;
     }
   }
   std::printf("%d of %zu runs completed their trips\n", complete, jobs.size());
-  return complete == static_cast<int>(jobs.size()) ? 0 : 1;
+  std::printf("%d crashes and %d red lights in %d trips\n", crashes, redLights, trips);
+  bool pass = complete == static_cast<int>(jobs.size());
+  if (settings.mostCrashes >= 0 && crashes > settings.mostCrashes) {
+    std::printf("more crashes than the %d allowed\n", settings.mostCrashes);
+    pass = false;
+  }
+  if (settings.mostRedLights >= 0 && redLights > settings.mostRedLights) {
+    std::printf("more red lights than the %d allowed\n", settings.mostRedLights);
+    pass = false;
+  }
+  return pass ? 0 : 1;
 }
 
 }  // namespace
@@ -332,6 +356,10 @@ int main(int argc, char** argv) {
       settings.trips = std::stoi(value());
     else if (a == "--jobs")
       settings.jobs = std::max(1, std::stoi(value()));
+    else if (a == "--most-crashes")
+      settings.mostCrashes = std::stoi(value());
+    else if (a == "--most-red-lights")
+      settings.mostRedLights = std::stoi(value());
     else if (a == "--trace")
       settings.trace = true;
     else if (a == "--every")
@@ -356,6 +384,7 @@ int main(int argc, char** argv) {
     else {
       std::cerr << "usage: autopilot_sweep [--cities A,B] [--seeds 1-12] [--trips N] [--jobs N] [--fuel F] [--damage "
                    "D] [--free]\n"
+                   "                       [--most-crashes N] [--most-red-lights N]\n"
                    "                       [--level mission:N|test:N] [--trace [--every S]]\n";
       return 2;
     }
