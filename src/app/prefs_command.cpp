@@ -1,6 +1,7 @@
 #include "app/prefs_command.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -85,7 +86,9 @@ std::optional<std::string> Parse(const std::vector<std::string>& args, Request* 
     if (type == "int") {
       if (!ParsePrefInt(value)) return "not a 32-bit int: " + value;
     } else if (type == "float") {
-      if (!ParsePrefFloat(value)) return "not a float: " + value;
+      // No game value is infinite, and one set from outside would spread through every sum it enters.
+      if (const auto real = ParsePrefFloat(value); !real || !std::isfinite(*real))
+        return "not a finite float: " + value;
     } else if (type != "string") {
       return "unknown type " + type + " (int, float or string)";
     }

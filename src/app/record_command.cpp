@@ -38,8 +38,7 @@ int RunShow(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       Show(*read.record, out);
       return kExitOk;
     case RecordFileStatus::NotARecord:
-      err << "no record: " << read.reason << '\n';
-      return kExitFailed;
+      return Failure(err, "cannot read " + file + ": not a record (" + read.reason + ")");
     case RecordFileStatus::Missing:
       return Failure(err, "cannot read " + file + ": no such file");
     case RecordFileStatus::Unreadable:
@@ -75,7 +74,7 @@ class WriteOptions {
         given = true;
         if ((problem = values(1))) return problem;
         const std::optional<int> value = ParsePrefInt(args[i]);
-        if (!value) return option + " needs a 32-bit int, not " + args[i];
+        if (!value || *value < 0) return option + " needs a whole number of 0 or more, not " + args[i];
         (option == "--rim" ? record_.currentRim : record_.currentTires) = *value;
         ++i;
       } else if (option == "--body" || option == "--plate") {
@@ -89,7 +88,7 @@ class WriteOptions {
                  : std::array<float*, 3>{&record_.PlateRColor, &record_.PlateGColor, &record_.PlateBColor};
         for (float* channel : channels) {
           const std::optional<float> value = ParsePrefFloat(args[i]);
-          if (!value) return option + " needs three floats, not " + args[i];
+          if (!value || *value < 0.0f || *value > 1.0f) return option + " needs three numbers from 0 to 1, not " + args[i];
           *channel = *value;
           ++i;
         }

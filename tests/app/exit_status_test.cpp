@@ -54,6 +54,13 @@ TEST(ExitStatus, AFinalSaveThatFailsExitsOneWithTheReason) {
   EXPECT_EQ(RunKerbside({"prefs", "get", "Mode", "--data-dir", d}).out, "0\n");
 }
 
+// A failure names the file and what was being done with it.
+TEST(ExitStatus, ADataDirectoryThatIsNoneIsNamed) {
+  const KerbsideResult r = RunKerbside({"--headless", "--frames", "1", "--data-dir", "/dev/null"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kerbside: cannot use the data directory /dev/null: Not a directory\n");
+}
+
 TEST(ExitStatus, AStopSignalQuitsCleanlyWithOneHundredTwentyEightPlusItsNumber) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     TempDir dir;

@@ -90,7 +90,10 @@ bool ResolveRunDirs(const std::filesystem::path& dataDirOption, const EnvLookup&
   dirs = {};
   dirs.config = Resolve(kConfig, env, /*mustWrite=*/false, notes);
   if (!dataDirOption.empty()) {
-    if (!EnsureDirectory(dataDirOption, error)) return false;
+    if (std::string why; !EnsureDirectory(dataDirOption, &why)) {
+      if (error) *error = "cannot use the data directory " + dataDirOption.string() + ": " + why;
+      return false;
+    }
     dirs.data = dataDirOption;
     dirs.cache = Under(dataDirOption, "cache", notes);
     dirs.state = Under(dataDirOption, "state", notes);

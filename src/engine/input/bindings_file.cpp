@@ -113,8 +113,9 @@ class Reader {
     if (list == root.end()) return;
     if (!list->is_object()) return Fault("controls is not an object");
     if (list->size() > kMaxControls) return Fault("more than " + std::to_string(kMaxControls) + " controls");
-    for (const auto& [name, settings] : list->items()) {
+    for (const auto& [field, settings] : list->items()) {
       if (!fault_.empty()) return;
+      const std::string& name = field;  // clang before 16 cannot capture a structured binding
       auto it = std::find_if(controls.begin(), controls.end(), [&](const Control& c) { return c.name == name; });
       if (it == controls.end()) {
         Unknown("control \"" + name + "\"");

@@ -35,8 +35,10 @@ std::string JsonLinesSink::ToJsonLine(const AnalyticsEvent& event) {
   if (event.kind == AnalyticsEvent::Kind::Named) {
     j["name"] = event.name;
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : event.params)
+    for (const auto& [name, value] : event.params) {
+      const std::string& key = name;  // clang before 16 cannot capture a structured binding
       std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    }
     j["params"] = std::move(params);
   } else {
     j["texts"] = event.texts;

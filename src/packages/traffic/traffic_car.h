@@ -63,8 +63,7 @@ class TrafficCar : public Component {
   WaypointMover* mover_ = nullptr;
   Hold hold_ = Hold::None;
   std::vector<Ref<Collider>> blockers_;
-  bool committed_ = false;  // drove on into a yellow: no longer stops for this line
-  int committedSegment_ = -1;
+  int committedSegment_ = -1;  // drove on into a yellow: no longer stops for this line
   int committedSignal_ = -1;  // the same, for a stand-alone signal
   float waitedForPlayer_ = 0.0f;  // s stood still for the player's car in a junction
   bool passing_ = false;          // going round it; ends once it has left the sensor

@@ -143,6 +143,9 @@ TEST_F(PrefsCommandTest, BadUsageExitsTwoWithTheUsageAndTouchesNothing) {
       {"set", "k", "float", "abc", "--data-dir", d},
       {"set", "k", "float", "nan", "--data-dir", d},
       {"set", "k", "float", "1.5f", "--data-dir", d},
+      {"set", "k", "float", "inf", "--data-dir", d},
+      {"set", "k", "float", "-inf", "--data-dir", d},
+      {"set", "k", "float", "1e39", "--data-dir", d},
       {"dump", "--data-dir"},
       {"dump", "--data-dir", d, "--data-dir", d},
   };

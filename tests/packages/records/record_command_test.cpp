@@ -76,19 +76,19 @@ TEST_F(RecordCommandTest, WriteStoresTheReferenceBytesAndShowReadsThemBack) {
   EXPECT_EQ(ReadBytes(File()), test::PlainRecordBytes());
 
   // Floats to the nearest binary32 and back in their shortest form; a null name; an overwrite.
-  const Outcome rewritten = RunRecord({"write", File(), "--null-name", "--rim", "-3", "--body", "0.1", "0.333", "1e-3",
-                                       "--plate", "-0", "inf", "0.30000001", "--tires", "2147483647"});
+  const Outcome rewritten = RunRecord({"write", File(), "--null-name", "--rim", "3", "--body", "0.1", "0.333", "1e-3",
+                                       "--plate", "-0", "1", "0.30000001", "--tires", "2147483647"});
   EXPECT_EQ(rewritten.status, 0) << rewritten.err;
   const Outcome shown = RunRecord({"show", File()});
   EXPECT_EQ(shown.status, 0) << shown.err;
   EXPECT_EQ(shown.out,
             "file_Name=(null)\n"
-            "currentRim=-3\n"
+            "currentRim=3\n"
             "bodyRColor=0.1\n"
             "bodyGColor=0.333\n"
             "bodyBColor=0.001\n"
             "PlateRColor=-0\n"
-            "PlateGColor=inf\n"
+            "PlateGColor=1\n"
             "PlateBColor=0.3\n"
             "currentTires=2147483647\n");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()), {}), 1);  // no temporary left
@@ -99,10 +99,12 @@ TEST_F(RecordCommandTest, ShowOfSomethingThatIsNoRecordSaysWhyOnOneLine) {
   const Outcome damaged = RunRecord({"show", File()});
   EXPECT_EQ(damaged.status, 1);
   EXPECT_EQ(damaged.out, "");
-  EXPECT_EQ(damaged.err, "no record: the stream ends inside a member list at byte 113\n");
+  EXPECT_EQ(damaged.err, "kerbside: cannot read " + File() +
+                            ": not a record (the stream ends inside a member list at byte 113)\n");
 
   WriteBytes(File("empty.dat"), "");
-  EXPECT_EQ(RunRecord({"show", File("empty.dat")}).err, "no record: the stream ends inside a record at byte 0\n");
+  EXPECT_EQ(RunRecord({"show", File("empty.dat")}).err,
+            "kerbside: cannot read " + File("empty.dat") + ": not a record (the stream ends inside a record at byte 0)\n");
 
   const Outcome missing = RunRecord({"show", File("absent.dat")});
   EXPECT_EQ(missing.status, 1);
@@ -157,12 +159,18 @@ TEST_F(RecordCommandTest, UsageErrorsSayWhatIsWrongThenTheUsage) {
       {{"write", f, "--name", "n", "--null-name"}, "--name or --null-name is given twice"},
       {{"write", f, "--rim", "1", "--rim", "2"}, "--rim is given twice"},
       {{"write", f, "--name"}, "--name needs 1 value"},
-      {{"write", f, "--rim", "x"}, "--rim needs a 32-bit int, not x"},
-      {{"write", f, "--tires", "2147483648"}, "--tires needs a 32-bit int, not 2147483648"},
-      {{"write", f, "--rim", " 1"}, "--rim needs a 32-bit int, not  1"},
+      {{"write", f, "--rim", "x"}, "--rim needs a whole number of 0 or more, not x"},
+      {{"write", f, "--tires", "2147483648"}, "--tires needs a whole number of 0 or more, not 2147483648"},
+      {{"write", f, "--rim", " 1"}, "--rim needs a whole number of 0 or more, not  1"},
+      {{"write", f, "--rim", "-1"}, "--rim needs a whole number of 0 or more, not -1"},
+      {{"write", f, "--tires", "-5"}, "--tires needs a whole number of 0 or more, not -5"},
       {{"write", f, "--body", "1", "2"}, "--body needs 3 values"},
-      {{"write", f, "--plate", "0", "nan", "0"}, "--plate needs three floats, not nan"},
-      {{"write", f, "--body", "0", "0", "0x1"}, "--body needs three floats, not 0x1"},
+      {{"write", f, "--plate", "0", "nan", "0"}, "--plate needs three numbers from 0 to 1, not nan"},
+      {{"write", f, "--body", "0", "0", "0x1"}, "--body needs three numbers from 0 to 1, not 0x1"},
+      {{"write", f, "--body", "inf", "0", "0"}, "--body needs three numbers from 0 to 1, not inf"},
+      {{"write", f, "--body", "1e39", "0", "0"}, "--body needs three numbers from 0 to 1, not 1e39"},
+      {{"write", f, "--body", "0", "0", "1.5"}, "--body needs three numbers from 0 to 1, not 1.5"},
+      {{"write", f, "--plate", "0", "-0.1", "0"}, "--plate needs three numbers from 0 to 1, not -0.1"},
       {{"write", f, "--wheels", "4"}, "unknown option --wheels"},
       {{"write", f, "--name", std::string(65537, 'n')}, "--name cannot be stored: the name is longer than 65536 bytes"},
       {{"write", f, "--name", "\xC3\x28"}, "--name cannot be stored: the name is not UTF-8"},
