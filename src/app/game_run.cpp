@@ -97,6 +97,7 @@ int RunGame(const RunOptions& options) {
   const std::filesystem::path settingsFile = dirs.config.empty() ? dirs.config : dirs.config / kSettingsFileName;
   GameConstants::Configure(ReadStoreSettings(settingsFile, engine.log()));
   RewardedAdsController::videosAvailable = ReadAdsSettings(settingsFile, engine.log()).rewardedVideos;
+  Accessibility::current = ReadAccessibilitySettings(settingsFile, engine.log());
 
   engine.Install(std::make_unique<Application>(engine, GameConstants::_PackageName.get(),
                                                AddressOpener(LauncherFor(options, engine))));

@@ -70,6 +70,63 @@ nlohmann::json ReadRoot(const std::filesystem::path& file, Log& log) {
 }
 }  // namespace
 
+namespace {
+
+// The area object `name` of the file, or nullptr (logged when present but not an object).
+const nlohmann::json* Area(const nlohmann::json& root, const char* name, const std::filesystem::path& file, Log& log) {
+  auto it = root.find(name);
+  if (it == root.end()) return nullptr;
+  if (!it->is_object()) {
+    log.Warning("Settings file " + file.string() + ": " + name + " is not an object; using the defaults");
+    return nullptr;
+  }
+  return &*it;
+}
+
+void TakeBool(const nlohmann::json* area, const char* areaName, const char* name, bool& out,
+              const std::filesystem::path& file, Log& log) {
+  if (!area) return;
+  auto it = area->find(name);
+  if (it == area->end()) return;
+  if (it->is_boolean()) {
+    out = it->get<bool>();
+  } else {
+    log.Warning("Settings file " + file.string() + ": " + areaName + "." + name +
+                " is not true or false; using the default");
+  }
+}
+
+// A whole number within [low, high]; anything else keeps the default.
+void TakeInt(const nlohmann::json* area, const char* areaName, const char* name, int low, int high, int& out,
+             const std::filesystem::path& file, Log& log) {
+  if (!area) return;
+  auto it = area->find(name);
+  if (it == area->end()) return;
+  if (it->is_number_integer() && it->get<int64_t>() >= low && it->get<int64_t>() <= high) {
+    out = static_cast<int>(it->get<int64_t>());
+  } else {
+    log.Warning("Settings file " + file.string() + ": " + areaName + "." + name + " is not a whole number from " +
+                std::to_string(low) + " to " + std::to_string(high) + "; using the default");
+  }
+}
+
+}  // namespace
+
+AccessibilitySettings ReadAccessibilitySettings(const std::filesystem::path& file, Log& log) {
+  AccessibilitySettings settings;
+  const nlohmann::json root = ReadRoot(file, log);
+  const nlohmann::json* audio = Area(root, "audio", file, log);
+  const nlohmann::json* display = Area(root, "display", file, log);
+  const nlohmann::json* game = Area(root, "game", file, log);
+  TakeBool(audio, "audio", "subtitles", settings.subtitles, file, log);
+  TakeBool(display, "display", "colourBlindPalette", settings.colourBlindPalette, file, log);
+  TakeBool(display, "display", "reducedCameraShake", settings.reducedCameraShake, file, log);
+  TakeInt(display, "display", "uiScale", 75, 200, settings.uiScalePercent, file, log);
+  TakeBool(game, "game", "holdToPress", settings.holdToPress, file, log);
+  TakeBool(game, "game", "rumble", settings.rumble, file, log);
+  return settings;
+}
+
 AdsSettings ReadAdsSettings(const std::filesystem::path& file, Log& log) {
   AdsSettings settings;
   const nlohmann::json root = ReadRoot(file, log);

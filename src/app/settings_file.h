@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "game/frontend/accessibility.h"
 #include "game/progress/game_constants.h"
 
 namespace ks {
@@ -20,5 +21,10 @@ struct AdsSettings {
   bool rewardedVideos = true;
 };
 AdsSettings ReadAdsSettings(const std::filesystem::path& file, Log& log);
+
+// "audio": {"subtitles"}, "display": {"colourBlindPalette", "reducedCameraShake", "uiScale"
+// (percent, 75 to 200)}, "game": {"holdToPress", "rumble"}; a member of the wrong type or out of
+// range keeps its default with a line naming the file and the member.
+AccessibilitySettings ReadAccessibilitySettings(const std::filesystem::path& file, Log& log);
 
 }  // namespace ks

@@ -60,3 +60,58 @@ TEST(SettingsFile, StoreAddressesAreReadAndBadMembersKeepTheirDefaultsWithALine)
 
 }  // namespace
 }  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST(SettingsFile, AccessibilityMembersAreReadStrictlyEachBadOneNamedWithItsFile) {
+  struct Case {
+    const char* json;
+    bool subtitles, colourBlind;
+    int uiScale;
+    const char* logged;  // nullptr: nothing
+  };
+  const Case cases[] = {
+      {"{}", true, false, 100, nullptr},
+      {R"({"audio": {"subtitles": false}, "display": {"colourBlindPalette": true, "uiScale": 150}})", false, true, 150,
+       nullptr},
+      {R"({"display": {"uiScale": 75}, "promo": {"anything": 1}})", true, false, 75, nullptr},
+      {R"({"display": {"uiScale": 201}})", true, false, 100, "display.uiScale is not a whole number from 75 to 200"},
+      {R"({"display": {"uiScale": 120.5}})", true, false, 100, "display.uiScale is not a whole number"},
+      {R"({"audio": {"subtitles": "no"}})", true, false, 100, "audio.subtitles is not true or false"},
+      {R"({"display": {"colourBlindPalette": 1}})", true, false, 100, "display.colourBlindPalette is not true or false"},
+      {R"({"display": [true]})", true, false, 100, "display is not an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    test::TempDir dir;
+    const auto file = dir.path() / kSettingsFileName;
+    std::ofstream(file) << c.json;
+    Log log;
+    const AccessibilitySettings s = ReadAccessibilitySettings(file, log);
+    EXPECT_EQ(s.subtitles, c.subtitles);
+    EXPECT_EQ(s.colourBlindPalette, c.colourBlind);
+    EXPECT_EQ(s.uiScalePercent, c.uiScale);
+    if (c.logged) {
+      EXPECT_TRUE(Mentions(log, c.logged));
+      EXPECT_TRUE(Mentions(log, file.string()));
+    } else {
+      EXPECT_TRUE(log.entries().empty()) << log.entries()[0].text;
+    }
+  }
+}
+
+TEST(SettingsFile, TheOtherAccessibilityMembersAreReadToo) {
+  test::TempDir dir;
+  const auto file = dir.path() / kSettingsFileName;
+  std::ofstream(file) << R"({"display": {"reducedCameraShake": true}, "game": {"holdToPress": true, "rumble": false}})";
+  Log log;
+  const AccessibilitySettings s = ReadAccessibilitySettings(file, log);
+  EXPECT_TRUE(s.reducedCameraShake);
+  EXPECT_TRUE(s.holdToPress);
+  EXPECT_FALSE(s.rumble);
+  EXPECT_TRUE(log.entries().empty());
+}
+
+}  // namespace
+}  // namespace ks

@@ -2,6 +2,7 @@
 
 #include "content/scenes/scenes.h"
 #include "content/sounds/sound_bank.h"
+#include "content/sounds/voice_lines.h"
 #include "engine/audio/audio_source.h"
 #include "engine/scene/engine.h"
 #include "content/scenes/consent_screen.h"
@@ -14,6 +15,7 @@
 #include "game/frontend/panel_focus.h"
 #include "game/frontend/scene_names.h"
 #include "game/frontend/scene_switch.h"
+#include "game/frontend/subtitles.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/game_constants.h"
 #include "game/progress/sound_manager.h"
@@ -72,6 +74,7 @@ void BuildSoundManager(Engine& engine, const SoundBank* sounds) {
 void BuildBootScene(Engine& engine, const SceneSetup& setup) {
   engine.CreateObject("DatabaseManager").AddComponent<DatabaseManager>().moreGamesURL = GameConstants::_MoreApps.get();
   BuildSoundManager(engine, setup.sounds);
+  Subtitles::Build(engine, [](std::string_view clip) { return sounds::VoiceLineWords(clip); });
   // The reward dispatcher and the ad services live for the whole run.
   engine.CreateObject("Data_GP").AddComponent<Data_GP>();
   engine.CreateObject("RewardedAdsController").AddComponent<RewardedAdsController>();

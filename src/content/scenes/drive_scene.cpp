@@ -20,6 +20,7 @@
 #include "game/drive/spawn_handler.h"
 #include "game/drive/taxi_recovery.h"
 #include "game/drive/timer_script.h"
+#include "game/frontend/accessibility.h"
 
 namespace ks {
 
@@ -31,7 +32,7 @@ LineRenderer& RouteLine(Engine& engine) {
   auto& line = o.AddComponent<LineRenderer>();
   line.alignment = LineRenderer::Alignment::Flat;
   line.width = 1.2f;
-  line.color = Vec4(0.25f, 0.85f, 1.0f, 0.95f);
+  line.color = RouteColour();
   line.glow = true;
   line.glowWidth = 2.6f;
   line.glowStrength = 0.7f;

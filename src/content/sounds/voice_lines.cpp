@@ -61,4 +61,10 @@ ClipPtr MakeToneLine(const VoiceLine& line) {
   return std::make_shared<const AudioClip>(synth::ToClip(out, std::string(line.name), 0.7f));
 }
 
+std::string VoiceLineWords(std::string_view name) {
+  for (const VoiceLine& line : VoiceLines())
+    if (line.name == name) return std::string(line.text);
+  return {};
+}
+
 }  // namespace ks::sounds

@@ -2,6 +2,7 @@
 // What the count-down and the passengers say, how they say it, and the tone pattern that stands
 // in for each line when the game cannot speak.
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct VoiceLine {
 };
 
 std::span<const VoiceLine> VoiceLines();
+// The words of the voice line of the sound-bank field `name`, for subtitles; empty for a sound
+// that says nothing.
+std::string VoiceLineWords(std::string_view name);
 
 // The line as a few voiced tones that follow its syllables and melody: lower for a man.
 ClipPtr MakeToneLine(const VoiceLine& line);

@@ -15,6 +15,11 @@ Audio::~Audio() = default;
 
 void Audio::SetListener(AudioListener* listener) { listener_ = listener; }
 
+void Audio::Play(const PlayRequest& request) {
+  device_->Play(request);
+  if (request.clip) clipStarted.Invoke(*request.clip);
+}
+
 void Audio::EndFrame() { device_->Update(engine_.time().time); }
 
 Audio& InstallAudio(Engine& engine, bool headless) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/audio/audio_device.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
 #include "engine/scene/service.h"
 
@@ -19,6 +20,9 @@ class Audio : public Service {
   ~Audio() override;
 
   AudioDevice& device() { return *device_; }
+  // Starts a sound on the device and tells clipStarted (subtitles listen for voice lines).
+  void Play(const PlayRequest& request);
+  Event<const AudioClip&> clipStarted;
   // The null device's record of what played; nullptr when a real device plays.
   NullAudioDevice* recorder() const { return recorder_; }
 

@@ -74,7 +74,7 @@ void AudioSource::SetMuted(bool muted) {
 void AudioSource::Play() {
   Audio* a = audio();
   if (!a || !voice_ || !clip) return;
-  a->device().Play({voice_, clip.get(), 1.0f, loop, false, gameObject().name, engine().time().time});
+  a->Play({voice_, clip.get(), 1.0f, loop, false, gameObject().name, engine().time().time});
 }
 
 void AudioSource::Stop() {
@@ -84,7 +84,7 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const LazyClip& c, float volumeScale) {
   Audio* a = audio();
   if (!a || !voice_ || !c) return;
-  a->device().Play({voice_, c.get(), volumeScale, false, true, gameObject().name, engine().time().time});
+  a->Play({voice_, c.get(), volumeScale, false, true, gameObject().name, engine().time().time});
 }
 
 bool AudioSource::isPlaying() const {

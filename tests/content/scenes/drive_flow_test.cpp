@@ -71,3 +71,27 @@ TEST_F(DriveFlow, RestartReloadsTheSameCityAndHomeGoesToTheMenu) {
 
 }  // namespace
 }  // namespace ks
+
+#include "engine/render/line_renderer.h"
+#include "game/frontend/accessibility.h"
+
+namespace ks {
+namespace {
+
+TEST_F(DriveFlow, TheColourBlindPaletteGivesTheRouteItsOwnColour) {
+  ASSERT_NE(GamePlayScript::_instance.get(), nullptr);
+  ASSERT_TRUE(GamePlayScript::_instance->line);
+  EXPECT_EQ(GamePlayScript::_instance->line->color, kStandardRouteColour);
+
+  AccessibilitySettings colourBlind;
+  colourBlind.colourBlindPalette = true;
+  Accessibility::current = colourBlind;
+  GamePlayScript::_instance->Restart();  // the drive is built again with the setting
+  e.RunFrames(20);
+  ASSERT_NE(GamePlayScript::_instance.get(), nullptr);
+  EXPECT_EQ(GamePlayScript::_instance->line->color, kColourBlindRouteColour);
+  EXPECT_NE(kColourBlindRouteColour, kStandardRouteColour);
+}
+
+}  // namespace
+}  // namespace ks

@@ -11,6 +11,7 @@
 #include "game/frontend/scene_names.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/keys.h"
+#include "game/frontend/subtitles.h"
 #include "game/progress/sound_manager.h"
 #include "packages/pedestrians/pedestrians.h"
 #include "packages/traffic/traffic_car.h"
@@ -104,6 +105,8 @@ TEST_F(GameFlow, ReturningToTheFirstSceneKeepsOneOfEachService) {
   EXPECT_EQ(DatabaseManager::instance.get(), store);
   EXPECT_EQ(e.FindObjectsOfType<DatabaseManager>(true).size(), 1u);
   EXPECT_EQ(e.FindObjectsOfType<SoundManager>(true).size(), 1u);
+  e.RunFrames(1);  // the newcomers are destroyed at the end of a frame
+  EXPECT_EQ(e.FindObjectsOfType<Subtitles>(true).size(), 1u);
 }
 
 TEST_F(GameFlow, AFirstStartWaitsAtTheConsentEvenForAStartTheCommandLineAsked) {
@@ -118,6 +121,33 @@ TEST_F(GameFlow, AFirstStartWaitsAtTheConsentEvenForAStartTheCommandLineAsked) {
     EXPECT_FALSE(p.HasKey(keys::PPAccepted));
     EXPECT_FALSE(p.HasKey(keys::Sound));  // the menu never started
     fresh.Shutdown();
+  }
+}
+
+}  // namespace
+}  // namespace ks
+
+#include "content/sounds/sound_bank.h"
+#include "content/sounds/voice_lines.h"
+#include "game/frontend/subtitles.h"
+
+namespace ks {
+namespace {
+
+// Every voice line of the game, played by the sound manager, is subtitled with its own words.
+TEST_F(GameFlow, EveryVoiceLineIsSubtitledWithItsWords) {
+  const SoundBank bank = BuildSoundBank(std::shared_ptr<SpeechSynth>(), e.log());
+  prefs.SetString(keys::PPAccepted, "Yes");
+  RegisterScenes(e, {"", &bank});
+  e.scenes().LoadScene(0);
+  e.RunFrames(6);
+  Subtitles* subtitles = e.FindObjectOfType<Subtitles>();
+  ASSERT_NE(subtitles, nullptr);
+  ASSERT_NE(SoundManager::instance.get(), nullptr);
+  for (const sounds::VoiceLine& line : sounds::VoiceLines()) {
+    SCOPED_TRACE(std::string(line.name));
+    SoundManager::instance->PlayOneShotClip(bank.Find(line.name));
+    EXPECT_EQ(subtitles->current(), line.text);
   }
 }
 
