@@ -4,11 +4,13 @@
 
 #include "outside_view.h"
 #include "support/temp_dir.h"
+#include "support/town_drive.h"
 
 namespace ks::test {
 namespace {
 
 TEST(ReportCommit, AKillAtTheLevelCompleteLineLosesNoTrip) {
+  if (kSanitizedBuild) GTEST_SKIP() << "whole trips of the program: played in the optimised build";
   TempDir dir;
   const std::string d = dir.path().string();
   for (int kill = 0; kill < 3; ++kill) {
