@@ -58,6 +58,27 @@ TEST(SettingsFile, StoreAddressesAreReadAndBadMembersKeepTheirDefaultsWithALine)
   }
 }
 
+TEST(SettingsFile, RewardedVideosAreOnUnlessTheAdsAreaTurnsThemOff) {
+  struct Case {
+    const char* json;
+    bool on;
+    bool logged;
+  };
+  const Case cases[] = {{R"({})", true, false},
+                        {R"({"ads": {"rewardedVideos": false}})", false, false},
+                        {R"({"ads": {"rewardedVideos": true}})", true, false},
+                        {R"({"ads": {"rewardedVideos": "no"}})", true, true},
+                        {R"({"ads": {"rewardedVideos": 0}})", true, true}};
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    const auto file = dir.path() / kSettingsFileName;
+    std::ofstream(file) << c.json;
+    Log log;
+    EXPECT_EQ(ReadAdsSettings(file, log).rewardedVideos, c.on) << c.json;
+    EXPECT_EQ(Mentions(log, "ads.rewardedVideos is not true or false"), c.logged) << c.json;
+  }
+}
+
 }  // namespace
 }  // namespace ks
 

@@ -54,18 +54,18 @@ void BuildTiers(Kit& kit, GameObject& canvas, MenuUi& ui) {
   for (size_t i = 0; i < WatchVideoStore::kTiers.size(); ++i) {
     const WatchVideoStore::Tier& tier = WatchVideoStore::kTiers[i];
     const float x = -440.0f + 440.0f * static_cast<float>(i % 3);
-    const float y = 120.0f - 300.0f * static_cast<float>(i / 3);
-    GameObject& box = kit.Box(card, "Tier" + std::to_string(tier.videos), {{0.5f, 0.5f}, {x, y - 20.0f}, {400.0f, 270.0f}});
+    const float y = 140.0f - 290.0f * static_cast<float>(i / 3);
+    GameObject& box = kit.Box(card, "Tier" + std::to_string(tier.videos), {{0.5f, 0.5f}, {x, y}, {400.0f, 250.0f}});
     kit.Paint(box, kit.Rounded(28), kCardRaised);
     kit.IconAt(box, "Coin", {{0.0f, 1.0f}, {70.0f, -60.0f}, {70.0f, 70.0f}}, kit.Icon(UiIcon::Coin), kAmber);
     kit.LabelAt(box, "Coins", {{0.0f, 1.0f}, {120.0f, -60.0f}, {260.0f, 70.0f}, {0.0f, 0.5f}},
                 std::to_string(tier.coins), 54.0f, kAmber, TextAnchor::MiddleLeft);
-    kit.LabelAt(box, "Need", {{0.5f, 1.0f}, {0.0f, -125.0f}, {360.0f, 44.0f}}, "for " + Videos(tier.videos), 30.0f,
+    kit.LabelAt(box, "Need", {{0.5f, 1.0f}, {0.0f, -118.0f}, {360.0f, 44.0f}}, "for " + Videos(tier.videos), 30.0f,
                 kMuted);
-    *labels[i] = &kit.LabelAt(box, "Count", {{0.0f, 0.0f}, {90.0f, 60.0f}, {140.0f, 60.0f}}, "", 40.0f, kWhite);
-    ui.tierWatch[i] = &kit.TextButton(box, "Watch", {{1.0f, 0.0f}, {-110.0f, 60.0f}, {200.0f, 80.0f}}, "Watch", kGreen);
+    *labels[i] = &kit.LabelAt(box, "Count", {{0.0f, 0.0f}, {90.0f, 55.0f}, {140.0f, 60.0f}}, "", 40.0f, kWhite);
+    ui.tierWatch[i] = &kit.TextButton(box, "Watch", {{1.0f, 0.0f}, {-110.0f, 55.0f}, {200.0f, 80.0f}}, "Watch", kGreen);
   }
-  ui.watchVideoBack = &kit.TextButton(card, "Back", {{0.5f, 0.0f}, {0.0f, 80.0f}, {360.0f, 90.0f}}, "Back", kBlue);
+  ui.watchVideoBack = &kit.TextButton(card, "Back", {{0.5f, 0.0f}, {0.0f, 70.0f}, {360.0f, 90.0f}}, "Back", kBlue);
 }
 
 void BuildAchievements(Kit& kit, GameObject& canvas, MenuUi& ui) {
