@@ -1,6 +1,12 @@
 # kerbside_library(NAME DIR <dir> [DEPS ...]): one static library per source folder, built
 # from the .cpp files in that folder (not its subfolders), with our warning flags.
-set(KERBSIDE_WARNINGS -Wall -Wextra -Werror)
+# KERBSIDE_WARNINGS is the one list of warning flags; every target of the tree compiles with it.
+# Warnings stop the build only where KERBSIDE_WARNINGS_AS_ERRORS is on (the developers' presets
+# and CI): a player's build must never fail because a newer compiler learnt a new warning.
+set(KERBSIDE_WARNINGS -Wall -Wextra)
+if(KERBSIDE_WARNINGS_AS_ERRORS)
+  list(APPEND KERBSIDE_WARNINGS -Werror)
+endif()
 
 # The .cpp files of one folder (the current one unless DIR is given), in `out`; empty when
 # there are none yet, which the callers take as "skip this target".
