@@ -19,7 +19,7 @@ inline std::filesystem::path ScratchFile(const char* name, const uint8_t* data, 
     std::filesystem::create_directories(d);
     return d;
   }();
-  const auto file = dir / name;
+  auto file = dir / name;
   std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                  static_cast<std::streamsize>(size));
   return file;

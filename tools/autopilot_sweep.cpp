@@ -336,7 +336,9 @@ int Sweep(const Settings& settings) {
 }  // namespace
 }  // namespace ks
 
-int main(int argc, char** argv) {
+namespace {
+
+int SweepFromCommandLine(int argc, char** argv) {
   ks::Settings settings;
   std::string seeds = "1-12";
   for (int i = 1; i < argc; ++i) {
@@ -396,4 +398,15 @@ int main(int argc, char** argv) {
     return o.end == "ok" ? 0 : 1;
   }
   return ks::Sweep(settings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return SweepFromCommandLine(argc, argv);
+  } catch (const std::exception& e) {  // a number on the command line that is not one
+    std::cerr << "autopilot_sweep: " << e.what() << "\n";
+    return 2;
+  }
 }

@@ -9,7 +9,8 @@
 #include "app/prefs_command.h"
 #include "app/record_command.h"
 
-int main(int argc, char** argv) {
+// An exception is a broken invariant: it aborts the run before anything is saved past it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && args[0] == "prefs") {
     return ks::RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), std::cout, std::cerr);

@@ -35,7 +35,7 @@ class Parts {
  public:
   explicit Parts(float scale) : scale_(scale) {}
   // A lathe profile of (radius, y); `squash` scales x and z afterwards (torsos are flatter than round).
-  Parts& Lathe(std::vector<Vec2> profile, Vec4 color, Vec3 at = Vec3(0.0f), Vec2 squash = {1.0f, 1.0f},
+  Parts& Lathe(const std::vector<Vec2>& profile, Vec4 color, Vec3 at = Vec3(0.0f), Vec2 squash = {1.0f, 1.0f},
                float tiltX = 0.0f, int segments = 10) {
     Mat4 m = glm::scale(Mat4(1.0f), Vec3(scale_));
     m = glm::translate(m, at);

@@ -346,7 +346,7 @@ PrefsFileResult PrefsFile::Commit(const PrefMap& values, const PrefKeySet& delet
   }
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return {};
-  const PrefsFileResult result = WriteError(rc);
+  PrefsFileResult result = WriteError(rc);
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return result;
 }

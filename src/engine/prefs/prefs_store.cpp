@@ -1,12 +1,12 @@
 #include "engine/prefs/prefs_store.h"
 
 #include <cmath>
-#include <cstring>
-#include <system_error>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/same_bits.h"
 #include "engine/prefs/damaged_file.h"
 #include "engine/prefs/prefs_file.h"
 
@@ -17,7 +17,7 @@ namespace {
 // Bitwise for floats, so that writing -0 over 0 still counts as a change.
 bool SameValue(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
-  if (const float* x = std::get_if<float>(&a)) return std::memcmp(x, &std::get<float>(b), sizeof(float)) == 0;
+  if (const float* x = std::get_if<float>(&a)) return SameBits(*x, std::get<float>(b));
   return a == b;
 }
 

@@ -16,7 +16,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner) {
   return RoutineHandle(state);
 }
 
-bool RoutineScheduler::StartChild(std::shared_ptr<RoutineState> child, const std::shared_ptr<RoutineState>& parent) {
+bool RoutineScheduler::StartChild(const std::shared_ptr<RoutineState>& child,
+                                  const std::shared_ptr<RoutineState>& parent) {
   child->scheduler = this;
   child->owner = parent->owner;
   child->parent = parent;

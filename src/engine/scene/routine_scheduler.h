@@ -18,7 +18,7 @@ class RoutineScheduler {
 
   RoutineHandle Start(Routine routine, const void* owner);
   // Starts `child` for a routine that awaits it. False when it ended before its first wait.
-  bool StartChild(std::shared_ptr<RoutineState> child, const std::shared_ptr<RoutineState>& parent);
+  bool StartChild(const std::shared_ptr<RoutineState>& child, const std::shared_ptr<RoutineState>& parent);
   void Stop(const std::shared_ptr<RoutineState>& state);
   void StopOwner(const void* owner);
   void StopAll();

@@ -3,10 +3,10 @@
 // of its children. World values are computed from the parent chain when first asked after a
 // change and kept until this transform or one above it changes again.
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/same_bits.h"
 
 namespace ks {
 
@@ -27,25 +27,24 @@ class Transform {
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
   // Setting the value a transform already has (to the bit) keeps what is cached below it.
   void SetLocalPosition(Vec3 p) {
-    if (std::memcmp(&p, &localPosition_, sizeof p) == 0) return;
+    if (SameBits(p, localPosition_)) return;
     localPosition_ = p;
     Changed();
   }
   void SetLocalRotation(Quat q) {
-    if (std::memcmp(&q, &localRotation_, sizeof q) == 0) return;
+    if (SameBits(q, localRotation_)) return;
     localRotation_ = q;
     Changed();
   }
   void SetLocalScale(Vec3 s) {
-    if (std::memcmp(&s, &localScale_, sizeof s) == 0) return;
+    if (SameBits(s, localScale_)) return;
     localScale_ = s;
     Changed();
   }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Euler(degrees)); }
   // Both at once (a posed bone): what is below goes stale once, not twice.
   void SetLocalPositionAndRotation(Vec3 p, Quat q) {
-    const bool same =
-        std::memcmp(&p, &localPosition_, sizeof p) == 0 && std::memcmp(&q, &localRotation_, sizeof q) == 0;
+    const bool same = SameBits(p, localPosition_) && SameBits(q, localRotation_);
     if (same) return;
     localPosition_ = p;
     localRotation_ = q;

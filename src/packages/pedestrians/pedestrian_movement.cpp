@@ -156,10 +156,9 @@ void PedestrianMovement::Update() {
       if (now >= until_ && !PickDestination()) until_ = now + 1.0;  // try again shortly
       break;
     case Mood::Walking:
-      if (!a->pathPending() && a->remainingDistance() < 0.6f)
+      // Arrived, or stuck behind someone for a minute: think again.
+      if ((!a->pathPending() && a->remainingDistance() < 0.6f) || now - walkingSince_ > 60.0)
         Pause();
-      else if (now - walkingSince_ > 60.0)
-        Pause();  // stuck behind someone: think again
       else
         WaitIfTold(*a, now);
       break;

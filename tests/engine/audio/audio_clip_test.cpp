@@ -14,7 +14,7 @@ TEST(LazyClip, IsMadeOnceOnFirstUseForAllItsCopies) {
     clip->samples.assign(22050, 1);
     return ClipPtr(clip);
   });
-  const LazyClip copy = lazy;
+  const LazyClip copy = lazy;  // NOLINT(performance-unnecessary-copy-initialization): copies are under test
   EXPECT_EQ(lazy.name(), "MaleThanku");
   EXPECT_FALSE(copy.made());
   EXPECT_EQ(made, 0);

@@ -69,7 +69,8 @@ TEST_F(SpeechTest, ADamagedCacheFileIsSpokenAgainAndReplaced) {
   SpeechSynth synth(dir.path());
   const auto path = synth.CachePath(kLine, SpeechVoice::Male, style);
   std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << "RIFF\x10\0\0\0WAVEgarbage";
+  constexpr char kDamaged[] = "RIFF\x10\0\0\0WAVEgarbage";  // a header, then no WAVE chunks
+  std::ofstream(path, std::ios::binary).write(kDamaged, sizeof kDamaged - 1);
 
   ClipPtr clip = Speak(synth);
   ASSERT_TRUE(clip);

@@ -15,7 +15,7 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 class InputTest : public ::testing::Test {
  protected:
-  explicit InputTest(Input::Options options = {})
+  explicit InputTest(const Input::Options& options = {})
       : input_(engine_.Install(std::make_unique<Input>(engine_, options))) {}
 
   void Frame(int count = 1) {

@@ -44,7 +44,7 @@ class NavAgentTest : public ::testing::Test {
   Vec3 Pos(const NavMeshAgent& a) const { return a.transform().position(); }
 
   // Along block (0, 1)'s west pavement, which runs straight in z.
-  const TestCity city;
+  const TestCity city{};
   const float laneX = city.BlockStart(0) + 1.5f;
   const Vec3 start{laneX, city.kerb, city.BlockStart(1) + 4.0f};
   const Vec3 goal{laneX, city.kerb, city.BlockStart(1) + 24.0f};

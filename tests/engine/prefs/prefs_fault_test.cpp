@@ -31,7 +31,7 @@ void PrintTo(FaultKind kind, std::ostream* out) { *out << Name(kind); }
 // Makes writes to the preferences file fail until Clear() (or destruction).
 class StorageFault {
  public:
-  StorageFault(FaultKind kind, std::filesystem::path dir, std::filesystem::path file)
+  StorageFault(FaultKind kind, std::filesystem::path dir, const std::filesystem::path& file)
       : kind_(kind), dir_(std::move(dir)), journal_(file.string() + "-journal") {}
   ~StorageFault() { Clear(); }
 

@@ -75,7 +75,7 @@ class PedestrianTest : public ::testing::Test {
     return n;
   }
 
-  const TestCity city;
+  const TestCity city{};
   // On block (0, 1)'s west pavement, which runs straight in z.
   const float laneX = city.BlockStart(0) + 1.5f;
   static inline std::shared_ptr<NavMesh> mesh_;
