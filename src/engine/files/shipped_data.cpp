@@ -6,7 +6,7 @@ namespace ks {
 
 std::filesystem::path ShippedDataDirFor(const std::filesystem::path& exe) {
   if (exe.empty()) return {};
-  const std::filesystem::path beside = exe.parent_path() / "data";
+  std::filesystem::path beside = exe.parent_path() / "data";
   std::error_code ec;
   if (std::filesystem::is_directory(beside, ec)) return beside;
   return (exe.parent_path() / KERBSIDE_SHIPPED_DATA_FROM_BIN).lexically_normal();

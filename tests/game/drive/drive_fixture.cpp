@@ -153,7 +153,7 @@ DriveFixture::DriveFixture(int mode, int coins)
 
     GameObject& spawnerObject = engine.CreateObject("SpawnHandler");
     spawner = &spawnerObject.AddComponent<SpawnHandler>();
-    spawner->all_Taxis.push_back(Template{"Taxi", [this](GameObject& t) {
+    spawner->all_Taxis.push_back(Template{"Taxi", [](GameObject& t) {
                                             Engine& e = t.engine();
                                             t.tag = "Player";
                                             Box(t, Vec3(2.0f, 1.5f, 4.0f), false, Vec3(0.0f, 0.75f, 0.0f));
