@@ -51,7 +51,7 @@ void TakeAddress(const nlohmann::json& object, const char* name, std::string& ou
 }
 // The file's object, or an empty one when it is missing, too large or malformed (logged).
 nlohmann::json ReadRoot(const std::filesystem::path& file, Log& log) {
-  const nlohmann::json none = nlohmann::json::object();
+  nlohmann::json none = nlohmann::json::object();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return none;
   const auto size = std::filesystem::file_size(file, ec);

@@ -22,14 +22,12 @@ struct StoreSettings {
 std::string StoreDetailsUrl(std::string_view host, std::string_view packageName);
 
 struct GameConstants {
-  // NOLINTBEGIN(bugprone-reserved-identifier): the game's constants keep their established names
   static inline RunStatic<std::string> _PackageName{StoreSettings{}.packageName};
   static inline const std::string _GameName;
   static inline RunStatic<std::string> _MoreApps{StoreSettings{}.moreAppsUrl};
   static inline RunStatic<std::string> _PrivacyPolicy{StoreSettings{}.privacyPolicyUrl};
   static inline RunStatic<std::string> _RateUs{StoreDetailsUrl(StoreSettings{}.storeHost, StoreSettings{}.packageName)};
   static constexpr int _TotalCoins = 0;
-  // NOLINTEND(bugprone-reserved-identifier)
   static constexpr std::array<std::string_view, 8> maleNames = {"Steve",    "John",    "Joseph", "Dave",
                                                                 "Emmanuel", "Stephen", "Josh",   "Ajay"};
   static constexpr std::array<std::string_view, 7> femaleNames = {"Michelle", "Celine", "Sarah", "Lourene",
