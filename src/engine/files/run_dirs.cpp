@@ -47,7 +47,7 @@ std::filesystem::path HomeDefault(const BaseRule& rule, const EnvLookup& env) {
 // of asking for the default and are not noted.
 std::filesystem::path Resolve(const BaseRule& rule, const EnvLookup& env, bool mustWrite,
                               std::vector<std::string>& notes) {
-  const std::filesystem::path fallback = HomeDefault(rule, env);
+  std::filesystem::path fallback = HomeDefault(rule, env);
   if (const char* value = env(rule.variable); value && *value) {
     const std::filesystem::path base(value);
     std::string why;
@@ -71,7 +71,7 @@ std::filesystem::path Resolve(const BaseRule& rule, const EnvLookup& env, bool m
 
 // A cache or state folder under --data-dir; empty (with a note) when it cannot be made.
 std::filesystem::path Under(const std::filesystem::path& dataDir, const char* name, std::vector<std::string>& notes) {
-  const std::filesystem::path dir = dataDir / name;
+  std::filesystem::path dir = dataDir / name;
   if (std::string why; !Writable(dir, &why)) {
     notes.push_back("cannot use the " + std::string(name) + " folder " + dir.string() + ": " + why);
     return {};
