@@ -145,8 +145,6 @@ float Animator::GetFloat(std::string_view name) const {
   return p ? p->value : 0.0f;
 }
 void Animator::SetTrigger(std::string_view name) { SetBool(name, true); }
-void Animator::ResetTrigger(std::string_view name) { SetBool(name, false); }
-
 void Animator::Play(std::string_view state) { CrossFade(state, 0.0f); }
 
 void Animator::CrossFade(std::string_view state, float seconds) {

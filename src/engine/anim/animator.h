@@ -56,7 +56,6 @@ class Animator : public Component {
   void SetFloat(std::string_view name, float value);
   float GetFloat(std::string_view name) const;
   void SetTrigger(std::string_view name);
-  void ResetTrigger(std::string_view name);
 
   // Jumps to a state at once (no blend). An unknown name is logged once and ignored.
   void Play(std::string_view state);

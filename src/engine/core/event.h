@@ -49,7 +49,6 @@ class Event {
   }
   // Subscribes for the life of the event (the usual case for buttons wired in a scene).
   void AddListener(Handler h) { Subscribe(std::move(h)).Release(); }
-  void RemoveAllListeners() { state_->handlers.clear(); }
 
   void Invoke(Args... args) const {
     const auto snapshot = state_->handlers;  // handlers may change the list while we raise

@@ -132,11 +132,6 @@ void Input::InjectWheel(Vec2 notches) {
   if (std::isfinite(notches.x) && std::isfinite(notches.y)) wheel_ += notches;
 }
 
-void Input::InjectPointer(PointerAction action, Vec2 position) {
-  if (position != liveMousePosition_) InjectMouseMove(position);
-  if (action != PointerAction::Move) InjectMouseButton(MouseButton::Left, action == PointerAction::Down);
-}
-
 void Input::InjectTouch(int64_t finger, PointerAction action, Vec2 position) {
   TouchFrom({kInjectedDevice, finger}, action, position);
 }

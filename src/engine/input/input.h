@@ -83,7 +83,6 @@ class Input : public Service, public PlatformEventSink {
   // +Y down; wheel in notches (+Y away from the player)
   bool GetMouseButton(MouseButton b) const { return Latch(mouseButtons_, b).held; }
   bool GetMouseButtonDown(MouseButton b) const { return Latch(mouseButtons_, b).down; }
-  bool GetMouseButtonUp(MouseButton b) const { return Latch(mouseButtons_, b).up; }
   Vec2 mousePosition() const { return frameMousePosition_; }
   Vec2 mouseDelta() const { return frameMouseDelta_; }
   Vec2 mouseWheel() const { return frameWheel_; }
@@ -101,8 +100,6 @@ class Input : public Service, public PlatformEventSink {
 
   // Gamepads: any connected pad counts; axes read raw (no dead zone), largest in magnitude.
   const std::vector<GamepadInfo>& gamepads() const { return padInfo_; }
-  bool GetPadButton(PadButton b) const { return Latch(padButtons_, b).held; }
-  bool GetPadButtonDown(PadButton b) const { return Latch(padButtons_, b).down; }
   bool GetPadButtonUp(PadButton b) const { return Latch(padButtons_, b).up; }
   float GetPadAxis(PadAxis a) const { return Index(a) < kPadAxisCount ? framePadAxes_[Index(a)] : 0.0f; }
   Event<const GamepadInfo&> padConnected;
@@ -132,8 +129,6 @@ class Input : public Service, public PlatformEventSink {
   void InjectWheel(Vec2 notches);
   // The mouse left the window: until it moves again its offset from the centre reads 0.
   void InjectMouseLeft() { mouseInWindow_ = false; }
-  // The primary pointer as a mouse with its left button.
-  void InjectPointer(PointerAction action, Vec2 position);
   // A finger; `finger` names it until it lifts.
   void InjectTouch(int64_t finger, PointerAction action, Vec2 position);
   void InjectPadConnected(int id, std::string name);

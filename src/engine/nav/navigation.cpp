@@ -36,13 +36,11 @@ struct Navigation::Detail {
   dtCrowd* crowds[2] = {nullptr, nullptr};
   float pending[2] = {0.0f, 0.0f};  // game time gathered since a crowd last ticked
   dtQueryFilter filter;             // for the service's own queries
-  float areaCost[NavAreas::kMaxAreas];
   int slotMasks[DT_CROWD_MAX_QUERY_FILTER_TYPE];
   int usedSlots = 0;
   std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
   std::vector<float> corners = std::vector<float>(kMaxPathPolys * 3);
 
-  Detail() { std::fill(std::begin(areaCost), std::end(areaCost), 1.0f); }
   ~Detail() { Free(); }
   void Free() {
     dtFreeNavMeshQuery(query);
@@ -53,13 +51,9 @@ struct Navigation::Detail {
     }
     usedSlots = 0;
   }
-  void ApplyCosts(dtQueryFilter& f) const {
-    for (int i = 0; i < NavAreas::kMaxAreas; ++i) f.setAreaCost(i, areaCost[i]);
-  }
   const dtQueryFilter& Filter(int mask) {
     filter.setIncludeFlags(static_cast<unsigned short>(mask & 0xffff));
     filter.setExcludeFlags(0);
-    ApplyCosts(filter);
     return filter;
   }
   // The crowd filter slot for an area mask (shared by both crowds).
@@ -73,7 +67,6 @@ struct Navigation::Detail {
       dtQueryFilter* f = c->getEditableFilter(slot);
       f->setIncludeFlags(static_cast<unsigned short>(mask & 0xffff));
       f->setExcludeFlags(0);
-      ApplyCosts(*f);
     }
     return slot;
   }
@@ -127,13 +120,6 @@ bool Navigation::BuildOrLoad(const NavMeshBuildInput& input) {
   if (!mesh) return false;
   SetMesh(std::move(mesh));
   return true;
-}
-
-void Navigation::SetAreaCost(int area, float cost) {
-  if (area < 0 || area >= NavAreas::kMaxAreas || !(cost > 0.0f)) return;
-  detail_->areaCost[area] = cost;
-  for (dtCrowd* c : detail_->crowds)
-    for (int i = 0; c && i < detail_->usedSlots; ++i) detail_->ApplyCosts(*c->getEditableFilter(i));
 }
 
 // ---- Queries ----

@@ -84,8 +84,6 @@ class Navigation : public Service {
   // Walks the surface from `from` towards `to` (heights ignored); true when an edge of the masked
   // areas stops it, with the stop point in `hit`. False when the way is clear (hit = `to` on the mesh).
   bool Raycast(Vec3 from, Vec3 to, int areaMask, NavMeshHit& hit);
-  // Cost per metre of an area for paths (1 unless set); higher steers paths away from it.
-  void SetAreaCost(int area, float cost);
   Vec3 queryExtents{2.0f, 4.0f, 2.0f};
 
   // Crowd settings

@@ -68,9 +68,8 @@ struct BodyRec {
   Vec3 inertiaPerKg{1.0f};
   Vec3 writtenPos{0.0f};
   Quat writtenRot{1, 0, 0, 0};
-  bool hasMovePos = false, hasMoveRot = false;
+  bool hasMovePos = false;
   Vec3 movePos{0.0f};
-  Quat moveRot{1, 0, 0, 0};
   // A kinematic body's bounds are worked out again only in a step it was entered or moved in.
   bool boundsDue = true;
   btVector3 stepLinear{0, 0, 0};  // velocities at the start of the step (collision speeds)

@@ -558,7 +558,6 @@ void Physics::World::PreStep(float dt) {
     if (b.kinematic) {
       const Vec3 from = b.writtenPos;
       if (b.hasMovePos) pos = b.movePos;
-      if (b.hasMoveRot) rot = b.moveRot;
       const btTransform pose(ToBt(rot), ToBt(pos + rot * b.appliedCom));
       if (!SamePose(pose, body.getWorldTransform())) {
         body.setWorldTransform(pose);
@@ -607,8 +606,7 @@ void Physics::World::PostStep() {
     Transform& t = b.rb->transform();
     if (b.kinematic) {
       if (b.hasMovePos) t.SetPosition(b.movePos);
-      if (b.hasMoveRot) t.SetRotation(b.moveRot);
-      b.hasMovePos = b.hasMoveRot = false;
+      b.hasMovePos = false;
     } else {
       const btTransform& w = b.body->getWorldTransform();
       const Quat rot = FromBt(w.getRotation());
@@ -731,14 +729,6 @@ Physics::Physics(Engine& engine) : engine_(engine), world_(std::make_unique<Worl
 
 Physics::~Physics() = default;
 
-void Physics::SetGravity(Vec3 g) {
-  if (!Finite(g)) {
-    engine_.log().Warning("Physics: gravity must be a finite vector; kept as it was");
-    return;
-  }
-  gravity_ = g;
-}
-
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (a < 0 || a > 31 || b < 0 || b > 31) {
     engine_.log().Warning("Physics: layers are 0 to 31");
@@ -753,11 +743,6 @@ void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     layerMatrix_[b] |= bitA;
   }
   world_->refilter = true;
-}
-
-bool Physics::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
-  return !((layerMatrix_[a] >> b) & 1u);
 }
 
 int Physics::bodyCount() const { return static_cast<int>(world_->bodies.size()); }

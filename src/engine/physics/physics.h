@@ -70,10 +70,8 @@ class Physics : public Service {
 
   // World settings
   Vec3 gravity() const { return gravity_; }
-  void SetGravity(Vec3 g);
   // The layer collision matrix (layers 0..31, every pair collides to begin with).
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
-  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
 
   // Queries (up to date with the scene as of the last step, plus bodies added since)
   std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float maxDistance, const QueryOptions& options = {});

@@ -136,8 +136,6 @@ void Rigidbody::AddForce(Vec3 f, ForceMode mode) {
   }
 }
 
-void Rigidbody::AddRelativeForce(Vec3 f, ForceMode mode) { AddForce(transform().rotation() * f, mode); }
-
 void Rigidbody::AddForceAtPosition(Vec3 f, Vec3 p, ForceMode mode) {
   btRigidBody* b = BodyOf(*this);
   if (!b || isKinematic_ || !Finite(p, "force position")) return;
@@ -171,22 +169,6 @@ void Rigidbody::MovePosition(Vec3 p) {
     rec->movePos = p;
   } else {
     transform().SetPosition(p);
-  }
-}
-
-void Rigidbody::MoveRotation(Quat q) {
-  if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w) ||
-      glm::length(q) < 1e-6f) {
-    Finite(Vec3(NAN), "rotation");
-    return;
-  }
-  q = glm::normalize(q);
-  auto* rec = static_cast<BodyRec*>(handle_);
-  if (rec && isKinematic_) {
-    rec->hasMoveRot = true;
-    rec->moveRot = q;
-  } else {
-    transform().SetRotation(q);
   }
 }
 

@@ -53,14 +53,12 @@ class Rigidbody : public Component {
 
   // Forces act during the next step; they are ignored on kinematic bodies.
   void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
-  void AddRelativeForce(Vec3 localForce, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
   void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
   // Kinematic bodies move there during the next step (pushing what is in the way); dynamic
   // bodies are placed there at once.
   void MovePosition(Vec3 worldPosition);
-  void MoveRotation(Quat worldRotation);
 
   // Largest force, torque or velocity a body accepts; beyond it values are clamped and logged.
   static constexpr float kMaxForce = 1.0e7f;

@@ -125,8 +125,6 @@ void Window::HandleEvent(const SDL_Event& event) {
   }
 }
 
-void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
-
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 
 bool Window::SaveScreenshot(const std::string& path, std::string* error) const {

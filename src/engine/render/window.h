@@ -51,7 +51,6 @@ class Window {
 
   // Watches window events (focus, size); the desktop loop passes every event here.
   void HandleEvent(const SDL_Event& event);
-  void MakeCurrent();
   void Swap();
   // Writes the back buffer as it is now (draw, then save, then swap) to a PNG file.
   bool SaveScreenshot(const std::string& path, std::string* error) const;

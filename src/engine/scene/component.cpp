@@ -34,8 +34,6 @@ void Component::StopRoutine(const RoutineHandle& handle) {
   if (auto s = handle.lock(); s && s->owner == this) engine().routines().Stop(s);
 }
 
-void Component::StopAllRoutines() { engine().routines().StopOwner(this); }
-
 void Component::ScheduleInvoke(const InvokeKey& key, std::function<void()> call, float delay, float every) {
   if (destroyed_) return;
   engine().invokes().Schedule(this, key, std::move(call), delay, every);

@@ -61,7 +61,6 @@ class Component : public Trackable {
   // Routines
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(const RoutineHandle& handle);
-  void StopAllRoutines();
 
   // Delayed calls by member function, in game seconds. They keep going while the component is
   // disabled or its object hidden, and end when it is destroyed.

@@ -117,7 +117,8 @@ RoutineAwaitable EndOfFrame();
 RoutineAwaitable NextFixedStep();
 // The first routine phase in which `condition` holds (checked once a frame).
 RoutineAwaitable WaitUntil(std::function<bool()> condition);
-// Until an asynchronous operation (scene load, web request) is done.
+// Until an asynchronous operation (scene load, web request) is done. Nothing in the game awaits
+// one yet; kept as the routine wait for one.
 RoutineAwaitable WaitFor(std::shared_ptr<AsyncOperation> operation);
 
 // Progress of something that finishes over several frames.

@@ -20,8 +20,6 @@ class Scene {
   const std::string& name() const { return name_; }
   int buildIndex() const { return buildIndex_; }
   bool isLoaded() const { return loaded_; }
-  // Root objects in the order they were made.
-  std::vector<GameObject*> GetRootGameObjects() const;
   int rootCount() const { return static_cast<int>(roots_.size()); }
   // Rises with each scene opened; the persistent scene, visited last, is highest.
   uint64_t walkOrder() const { return walkOrder_; }

@@ -80,12 +80,6 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
   return op;
 }
 
-bool SceneManager::SetActiveScene(Scene& scene) {
-  if (!scene.isLoaded() || &scene == persistent_.get()) return false;
-  active_ = &scene;
-  return true;
-}
-
 Scene* SceneManager::GetSceneByName(std::string_view name) const {
   for (const auto& s : open_)
     if (s->name() == name) return s.get();

@@ -41,7 +41,6 @@ class SceneManager {
 
   // Open scenes (the persistent scene is not among them)
   Scene* GetActiveScene() const { return active_; }
-  bool SetActiveScene(Scene& scene);
   int sceneCount() const { return static_cast<int>(open_.size()); }
   Scene& GetSceneAt(int i) const { return *open_.at(static_cast<size_t>(i)); }
   Scene* GetSceneByName(std::string_view name) const;

@@ -23,7 +23,6 @@ class InputField : public Selectable {
 
   const std::string& text() const { return text_; }
   void SetText(const std::string& text) { Set(text, true); }
-  void SetTextWithoutNotify(const std::string& text) { Set(text, false); }
   bool isEditing() const { return editing_; }
   int caretPosition() const { return caret_; }  // in code points
   void ActivateInputField();

@@ -38,17 +38,6 @@ Vec2 ScrollRect::normalizedPosition() const {
   return out;
 }
 
-void ScrollRect::SetNormalizedPosition(Vec2 p) {
-  RectTransform* c = content.get();
-  const RectTransform* v = viewRect();
-  if (!c || !v) return;
-  const UiRect& cr = c->canvasRect();
-  const UiRect& vr = v->canvasRect();
-  const Vec2 want{vr.x - std::clamp(p.x, 0.0f, 1.0f) * std::max(0.0f, cr.width - vr.width),
-                  vr.y - std::clamp(p.y, 0.0f, 1.0f) * std::max(0.0f, cr.height - vr.height)};
-  MoveContent({horizontal ? want.x - cr.x : 0.0f, vertical ? want.y - cr.y : 0.0f});
-}
-
 void ScrollRect::MoveContent(Vec2 delta) {
   RectTransform* c = content.get();
   const RectTransform* v = viewRect();

@@ -19,7 +19,6 @@ class ScrollRect : public UiBehaviour {
 
   // 0..1 on each axis; x 0 is the left end, y 1 the top (as last laid out).
   Vec2 normalizedPosition() const;
-  void SetNormalizedPosition(Vec2 p);
   RectTransform* viewRect() const;
 
   bool HandlesDrag() const override { return true; }
