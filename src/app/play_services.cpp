@@ -5,7 +5,7 @@
 #include "engine/nav/navigation.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/ui_system.h"
 #include "packages/pedestrians/pedestrians.h"
 

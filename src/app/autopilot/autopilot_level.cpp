@@ -6,7 +6,6 @@
 #include "app/autopilot/driver.h"
 #include "app/autopilot/kerb_stop.h"
 #include "engine/input/input.h"
-#include "engine/scene/engine.h"
 #include "game/drive/customer_data.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_run.h"

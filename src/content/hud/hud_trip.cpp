@@ -4,7 +4,6 @@
 
 #include "content/hud/hud_art.h"
 #include "content/hud/hud_parts.h"
-#include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/hud/hud_kit.h"
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "content/hud/drive_hud.h"
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "game/drive/game_play_script.h"

@@ -4,7 +4,7 @@
 
 #include "content/hud/hud_kit.h"
 #include "content/scenes/menu_ui.h"
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"

@@ -1,6 +1,5 @@
 #include "content/scenes/result_orbit.h"
 
-#include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/drive/rotate_cam.h"
 #include "game/drive/spawn_handler.h"

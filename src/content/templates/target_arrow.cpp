@@ -3,7 +3,7 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "game/drive/draw_map_path.h"
 #include "game/drive/player_trigger_handler.h"
 

@@ -22,7 +22,7 @@
 #include "engine/render/shadow_reach.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 
 namespace ks {
 

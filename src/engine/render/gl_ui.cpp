@@ -21,7 +21,6 @@
 #include "engine/render/shadow_reach.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
-#include "engine/scene/engine.h"
 
 namespace ks {
 

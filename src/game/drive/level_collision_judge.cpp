@@ -4,7 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "game/drive/level_run.h"
 #include "packages/vehicle/vehicle_controller.h"
 

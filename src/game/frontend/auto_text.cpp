@@ -1,6 +1,6 @@
 #include "game/frontend/auto_text.h"
 
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/ui/utf8.h"

@@ -1,6 +1,6 @@
 #include "game/frontend/purchase_dialog.h"
 
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 #include "game/ads/rewarded_ads_controller.h"
 #include "game/progress/game_constants.h"
