@@ -87,6 +87,7 @@ TEST_F(MenuRewards, AnOfferWatchedToTheEndPaysAndEveryCoinLabelShowsIt) {
   EXPECT_EQ(Coins(), 1100);
   EXPECT_EQ(Ui().storeScreen.script->money->text, "1100");
   EXPECT_EQ(Ui().coinsLabel->text, "1100");
+  EXPECT_EQ(MainMenuScript::_instance->totalCoins, 1100) << "the header's own count";
   EXPECT_EQ(Ui().storeScreen.script->watchvideoCount[0]->text, "0 / 1");
   EXPECT_TRUE(Shown(Ui().storePanel));
 }

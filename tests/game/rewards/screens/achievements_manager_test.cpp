@@ -33,6 +33,7 @@ struct AchievementsFixture : test::RewardsFixture {
     m.achievements[1].unit = 60;
     m.achievements[1].goal = 10;
     m.notification = &badge;
+    badge.SetActive(false);  // as the menu is built
     menuPanel.AddComponent<AchievementsBadge>().panel = &m;
     return m;
   }

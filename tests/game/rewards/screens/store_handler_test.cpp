@@ -69,9 +69,13 @@ TEST_F(SlideFixture, APressMidSlideStopsTheRunningSlide) {
   ASSERT_EQ(strip.anchoredPosition.x, -400.0f);
   ASSERT_TRUE(handler.sliding());
   handler.MoveLeft();
+  // The stopped slide would have ended (and said so) five steps on, in the middle of this one.
+  for (int i = 0; i < 6 * 8 && strip.anchoredPosition.x != -500.0f; ++i) engine.Step(kFrame);
+  ASSERT_EQ(strip.anchoredPosition.x, -500.0f);
+  EXPECT_TRUE(handler.sliding());
+  EXPECT_TRUE(right.interactable && left.interactable) << "the arrows change only when the slide ends";
   const std::vector<int> xs = Steps();
-  EXPECT_EQ(xs, (std::vector<int>{-1500, -1300, -1100, -900, -700, -500, -300, -100}))
-      << "the stopped slide must not keep moving the strip";
+  EXPECT_EQ(xs, (std::vector<int>{-300, -100})) << "the stopped slide must not keep moving the strip";
   EXPECT_FALSE(left.interactable);
   EXPECT_TRUE(right.interactable);
 }
