@@ -123,6 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
     Name);
 
 TEST(AutopilotLevelFailed, EndsTheRunWithTheCauseAndLeavesTheUnlockKeys) {
+  if (test::kSanitizedBuild) GTEST_SKIP() << "a whole-game run: played in the optimised build";
   test::TempDir dir;
   const LevelCase c{"CityDay", M::Mission, 2};
   test::TownDrive town(dir.path(), LevelOptions(c));
