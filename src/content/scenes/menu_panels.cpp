@@ -19,6 +19,13 @@ using namespace hud;
 
 constexpr Vec4 kPanelGlass{0.06f, 0.07f, 0.11f, 0.86f};
 
+// A locked entry or level keeps its face solid, only darker, so the showroom does not show
+// through it.
+Button& Lockable(Button& b) {
+  b.colors.disabledColor = {0.42f, 0.44f, 0.5f, 1.0f};
+  return b;
+}
+
 // A counter chip in the header: the number first (child 0), then its icon.
 GameObject& Counter(Kit& kit, GameObject& header, const char* name, Vec2 position, const Sprite& icon, Vec4 tint,
                     Text** label) {
@@ -67,9 +74,8 @@ void BuildMainPanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
   const float x = 420.0f;
   ui.play = &kit.TextButton(panel, "Play", {{0.0f, 0.5f}, {x, 150.0f}, {600.0f, 130.0f}}, "Play", kGreen,
                             kit.Icon(UiIcon::Play));
-  ui.careerLevels =
-      &kit.TextButton(panel, "CareerLevels", {{0.0f, 0.5f}, {x, 15.0f}, {600.0f, 100.0f}}, "Career levels", kBlue,
-                      kit.Icon(UiIcon::MapPin));
+  ui.careerLevels = &Lockable(kit.TextButton(panel, "CareerLevels", {{0.0f, 0.5f}, {x, 15.0f}, {600.0f, 100.0f}},
+                                             "Career levels", kBlue, kit.Icon(UiIcon::MapPin)));
   ui.store = &kit.TextButton(panel, "Store", {{0.0f, 0.5f}, {x, -100.0f}, {600.0f, 100.0f}}, "Store", kViolet,
                              kit.Icon(UiIcon::Coin));
   ui.settings = &kit.TextButton(panel, "Settings", {{0.0f, 0.5f}, {x, -215.0f}, {600.0f, 100.0f}}, "Settings", kGrey,
@@ -97,7 +103,7 @@ void BuildMainPanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
 // A mode tile: the entry's own button; its buy button (hidden once bought) sits on its lower part.
 Button& ModeTile(Kit& kit, GameObject& parent, const char* name, float x, const std::string& title,
                  const std::string& about, Vec4 colour, int price, Ref<Button>* buy) {
-  Button& tile = kit.TextButton(parent, name, {{0.5f, 0.5f}, {x, 20.0f}, {390.0f, 500.0f}}, "", colour);
+  Button& tile = Lockable(kit.TextButton(parent, name, {{0.5f, 0.5f}, {x, 20.0f}, {390.0f, 500.0f}}, "", colour));
   GameObject& o = tile.gameObject();
   kit.LabelAt(o, "Name", {{0.5f, 1.0f}, {0.0f, -80.0f}, {360.0f, 80.0f}}, title, 46.0f, kWhite);
   kit.LabelAt(o, "About", {{0.5f, 0.5f}, {0.0f, 20.0f}, {340.0f, 180.0f}}, about, 28.0f, kWhite);
@@ -140,7 +146,8 @@ void BuildModePanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
   ui.missionPannel = &strip;
   for (int m = 0; m < static_cast<int>(GameConstants::missionsObjective.size()); ++m) {
     const std::string name = "Mission" + std::to_string(m + 1);
-    Button& b = kit.TextButton(strip, name, {{0.0f, 0.5f}, {210.0f + 420.0f * m, 0.0f}, {390.0f, 420.0f}}, "", kViolet);
+    Button& b = Lockable(
+        kit.TextButton(strip, name, {{0.0f, 0.5f}, {210.0f + 420.0f * m, 0.0f}, {390.0f, 420.0f}}, "", kViolet));
     kit.LabelAt(b.gameObject(), "Name", {{0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 70.0f}}, "Mission " + std::to_string(m + 1),
                 44.0f, kWhite);
     kit.LabelAt(b.gameObject(), "Objective", {{0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 200.0f}},
@@ -165,8 +172,9 @@ void BuildModePanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
   GameObject& row = kit.Box(tests, "Tests", {{0.5f, 0.5f}, {0.0f, 0.0f}, {1300.0f, 440.0f}});
   const char* licences[] = {"Beginner licence", "Advance licence", "Pro licence"};
   for (int t = 0; t < 3; ++t) {
-    Button& b = kit.TextButton(row, "Test" + std::to_string(t + 1), {{0.5f, 0.5f}, {-430.0f + 430.0f * t, 0.0f}, {400.0f, 420.0f}},
-                               "", {0.8f, 0.45f, 0.12f, 1.0f});
+    Button& b = Lockable(kit.TextButton(row, "Test" + std::to_string(t + 1),
+                                        {{0.5f, 0.5f}, {-430.0f + 430.0f * t, 0.0f}, {400.0f, 420.0f}}, "",
+                                        {0.8f, 0.45f, 0.12f, 1.0f}));
     kit.LabelAt(b.gameObject(), "Name", {{0.5f, 1.0f}, {0.0f, -60.0f}, {370.0f, 70.0f}}, licences[t], 42.0f, kWhite);
     kit.LabelAt(b.gameObject(), "Objective", {{0.5f, 0.5f}, {0.0f, -20.0f}, {350.0f, 220.0f}},
                 std::string(GameConstants::drivingtestObjective[static_cast<size_t>(t)]), 28.0f, kWhite);
@@ -201,8 +209,8 @@ void BuildLevelPage(Kit& kit, GameObject& canvas, MenuUi& ui) {
   for (int i = 0; i < 15; ++i) {
     const float x = -560.0f + 280.0f * static_cast<float>(i % 5);
     const float y = 190.0f - 190.0f * static_cast<float>(i / 5);
-    Button& b = kit.TextButton(page, "Level" + std::to_string(i + 1), {{0.5f, 0.5f}, {x, y - 40.0f}, {240.0f, 160.0f}},
-                               "", kBlue);
+    Button& b = Lockable(
+        kit.TextButton(page, "Level" + std::to_string(i + 1), {{0.5f, 0.5f}, {x, y - 40.0f}, {240.0f, 160.0f}}, "", kBlue));
     // The lock badge is the button's first child.
     GameObject& lock = kit.Box(b.gameObject(), "Lock", {{0.5f, 0.0f}, {0.0f, 26.0f}, {200.0f, 40.0f}});
     kit.Paint(lock, kit.Rounded(16), {0.1f, 0.12f, 0.18f, 0.85f}).raycastTarget = false;
