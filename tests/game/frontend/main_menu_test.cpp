@@ -214,6 +214,7 @@ TEST(MainMenu, DailyPrizesPayByTheTable) {
                         {5, 0, {5, 6}}, {6, 10000, {}}, {7, 0, {9}}, {8, 0, {}}};
   for (const Case& c : cases) {
     MenuFixture m(100);
+    m.menu->coinsText->text = "as it was";
     m.menu->OnClaimPrizeDailyRewards(c.day);
     EXPECT_EQ(m.Coins(), 100 + c.coins) << c.day;
     for (int v = 0; v < 12; ++v) {
@@ -221,7 +222,7 @@ TEST(MainMenu, DailyPrizesPayByTheTable) {
       EXPECT_EQ(m.prefs.GetInt(keys::Vehicle(v)), unlocked ? 1 : 0) << c.day << " vehicle " << v;
     }
     // A coin prize shows the new balance; a vehicle prize leaves the label alone.
-    EXPECT_EQ(m.menu->coinsText->text, c.coins > 0 ? std::to_string(100 + c.coins) : "100") << c.day;
+    EXPECT_EQ(m.menu->coinsText->text, c.coins > 0 ? std::to_string(100 + c.coins) : "as it was") << c.day;
   }
 }
 

@@ -44,8 +44,7 @@ TEST(CoinsText, AValueNearTheTopOfTheRangeEndsExactlyAndNothingOrLessShowsAtOnce
     GameObject& o = e.CreateObject("Coins");
     Text& label = o.AddComponent<Text>();
     o.AddComponent<CoinsText>();
-    e.Step(0.01);
-    EXPECT_EQ(label.text, std::to_string(stored));
+    EXPECT_EQ(label.text, std::to_string(stored));  // at once, before any frame
   }
   // Near the top of the range the last steps go past it in 64 bits and end on the value.
   const long long target = INT_MAX - 50;
