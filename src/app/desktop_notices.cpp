@@ -4,6 +4,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/frontend/pad_notices.h"
 #include "packages/toast/toast.h"
 
 namespace ks {
@@ -21,6 +22,7 @@ DesktopNotices BuildDesktopNotices(Engine& engine) {
   DesktopNotices notices;
   // Near the top, clear of the drive's own toast and its dashboard.
   notices.toast = &toast::Toast::Build(engine, canvas, 980.0f, 30.0f);
+  canvas.AddComponent<PadNotices>().toast = notices.toast;
   return notices;
 }
 

@@ -17,6 +17,7 @@
 #include "engine/scene/engine.h"
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_run.h"
+#include "game/drive/pad_loss_pause.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/taxi_recovery.h"
 #include "game/drive/timer_script.h"
@@ -83,6 +84,7 @@ void BuildDriveScene(Engine& engine) {
   rig.dashboard = hud.dashboard;
   rig.pauseScreen = hud.pauseScreen;
   root.AddComponent<TaxiRecovery>().toast = hud.toast;
+  root.AddComponent<PadLossPause>().drive = &drive;
 }
 
 }  // namespace ks

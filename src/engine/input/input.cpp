@@ -155,10 +155,10 @@ void Input::TouchFrom(TouchSource source, PointerAction action, Vec2 position) {
   if (action != PointerAction::Move) it->latch.Set(action == PointerAction::Down);
 }
 
-void Input::InjectPadConnected(int id, std::string name) {
+void Input::InjectPadConnected(int id, std::string name, PadFamily family) {
   if (std::any_of(pads_.begin(), pads_.end(), [&](const Pad& p) { return p.info.id == id; })) return;
   Pad pad;
-  pad.info = {id, name.empty() ? std::string("Gamepad") : std::move(name)};
+  pad.info = {id, name.empty() ? std::string("Gamepad") : std::move(name), family};
   pads_.push_back(pad);
   padInfo_.push_back(pad.info);
   log_.Info("Gamepad connected: " + pad.info.name);
@@ -177,11 +177,18 @@ void Input::InjectPadDisconnected(int id) {
   padDisconnected.Invoke(info);
 }
 
+PadFamily Input::padFamilyInUse() const {
+  for (const Pad& p : pads_)
+    if (p.info.id == padInUse_) return p.info.family;
+  return pads_.empty() ? PadFamily::Generic : pads_.front().info.family;
+}
+
 void Input::InjectPadButton(int id, PadButton button, bool down) {
   if (button >= PadButton::Count) return;
   for (Pad& p : pads_)
     if (p.info.id == id) {
       p.buttons[Index(button)] = down;
+      if (down) padInUse_ = id;
       RefreshPadButton(button);
     }
 }

@@ -29,6 +29,7 @@
 #include "engine/input/bindings.h"
 #include "engine/input/button_latch.h"
 #include "engine/input/input_codes.h"
+#include "engine/input/pad_family.h"
 #include "engine/platform/platform_events.h"
 #include "engine/scene/service.h"
 
@@ -50,6 +51,7 @@ struct Touch {
 struct GamepadInfo {
   int id = 0;  // the device's instance id, stable while it stays connected
   std::string name;
+  PadFamily family = PadFamily::Generic;  // whose button labels its prompts show
 };
 
 class Input : public Service, public PlatformEventSink {
@@ -102,6 +104,9 @@ class Input : public Service, public PlatformEventSink {
   const std::vector<GamepadInfo>& gamepads() const { return padInfo_; }
   bool GetPadButtonUp(PadButton b) const { return Latch(padButtons_, b).up; }
   float GetPadAxis(PadAxis a) const { return Index(a) < kPadAxisCount ? framePadAxes_[Index(a)] : 0.0f; }
+  // The family of the pad pressed last (else the first connected; Generic without a pad), for
+  // prompts that name the button the player has under their thumb.
+  PadFamily padFamilyInUse() const;
   Event<const GamepadInfo&> padConnected;
   Event<const GamepadInfo&> padDisconnected;
 
@@ -131,7 +136,7 @@ class Input : public Service, public PlatformEventSink {
   void InjectMouseLeft() { mouseInWindow_ = false; }
   // A finger; `finger` names it until it lifts.
   void InjectTouch(int64_t finger, PointerAction action, Vec2 position);
-  void InjectPadConnected(int id, std::string name);
+  void InjectPadConnected(int id, std::string name, PadFamily family = PadFamily::Generic);
   void InjectPadDisconnected(int id);
   void InjectPadButton(int id, PadButton button, bool down);
   void InjectPadAxis(int id, PadAxis axis, float value);  // sticks -1..1 (+Y up), triggers 0..1
@@ -243,6 +248,7 @@ class Input : public Service, public PlatformEventSink {
   std::vector<Touch> frameTouches_;
 
   std::vector<Pad> pads_;
+  int padInUse_ = -1;  // the id of the pad pressed last
   std::vector<GamepadInfo> padInfo_;
   std::array<ButtonLatch, kPadButtonCount> padButtons_{};
   std::array<float, kPadAxisCount> framePadAxes_{};

@@ -203,7 +203,7 @@ void Input::OpenPad(int deviceIndex) {
     return;
   }
   const char* name = SDL_GameControllerName(pad);
-  InjectPadConnected(id, name ? name : "");
+  InjectPadConnected(id, name ? name : "", PadFamilyFromSdlType(SDL_GameControllerGetType(pad)));
   // A stick or trigger already off centre sends no event until it moves again.
   for (size_t a = 0; a < kPadAxisCount; ++a) {
     const auto axis = static_cast<PadAxis>(a);

@@ -47,6 +47,7 @@ void Subtitles::OnDisable() { heard_ = Subscription(); }
 void Subtitles::Show(const std::string& words, float seconds) {
   current_ = words;
   remaining_ = seconds;
+  engine().log().Info("Subtitle: " + words);  // what a headless run would have shown
   if (label) label->text = words;
   if (strip) strip->SetActive(true);
 }

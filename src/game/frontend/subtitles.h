@@ -1,7 +1,8 @@
 #pragma once
 // Subtitles: the words of every voice line, as the passenger says them, in a strip near the
 // bottom of the screen while the line plays and a moment after. On unless the settings turn them
-// off. It hears every clip the audio service starts and shows those it has words for.
+// off. It hears every clip the audio service starts and shows those it has words for; each line
+// shown also goes to the debug log.
 #include <functional>
 #include <string>
 #include <string_view>

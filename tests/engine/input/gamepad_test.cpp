@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "input_fixture.h"
@@ -123,6 +124,53 @@ TEST_F(InputGamepadTest, ExtraMappingsFileInTheConfigDirIsRead) {
   int lines = 0;
   for (const auto& e : engine_.log().entries()) lines += e.text.find("Gamepad mappings: 1 read from") == 0;
   EXPECT_EQ(lines, 1);
+}
+
+// The pad's family comes from the controller type SDL reads off its vendor and product, and the
+// prompts follow the pad that was pressed last.
+TEST_F(InputGamepadTest, EachPadKnowsItsFamilyAndPromptsFollowThePadInUse) {
+  struct FamilyCase {
+    const char* what;
+    Uint16 vendor, product;
+    PadFamily family;
+    std::string_view south, north, rightShoulder;
+  };
+  const FamilyCase cases[] = {
+      {"Xbox 360", 0x045e, 0x028e, PadFamily::Xbox, "A", "Y", "RB"},
+      {"DualShock 4", 0x054c, 0x05c4, PadFamily::PlayStation, "\u2715", "\u25B3", "R1"},
+      {"Switch Pro", 0x057e, 0x2009, PadFamily::Nintendo, "A", "Y", "R"},
+      {"unknown maker", 0x1234, 0x5678, PadFamily::Generic, "1", "4", "R"},
+  };
+  Pump();
+  for (const FamilyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SDL_VirtualJoystickDesc desc;
+    SDL_zero(desc);
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.vendor_id = c.vendor;
+    desc.product_id = c.product;
+    desc.name = c.what;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    const int id = SDL_JoystickGetDeviceInstanceID(index);
+    Pump();
+    const auto& pads = input_.gamepads();
+    auto pad = std::find_if(pads.begin(), pads.end(), [&](const GamepadInfo& p) { return p.id == id; });
+    ASSERT_NE(pad, pads.end());
+    EXPECT_EQ(pad->family, c.family);
+    EXPECT_EQ(PadButtonPrompt(pad->family, PadButton::A), c.south);
+    EXPECT_EQ(PadButtonPrompt(pad->family, PadButton::Y), c.north);
+    EXPECT_EQ(PadButtonPrompt(pad->family, PadButton::RightShoulder), c.rightShoulder);
+
+    SDL_JoystickSetVirtualButton(Joystick(id), SDL_CONTROLLER_BUTTON_A, 1);
+    Pump();
+    EXPECT_EQ(input_.padFamilyInUse(), c.family);
+    SDL_JoystickSetVirtualButton(Joystick(id), SDL_CONTROLLER_BUTTON_A, 0);
+    Pump();
+  }
 }
 
 }  // namespace
