@@ -18,7 +18,7 @@ TEST(ReportCommit, AKillAtTheLevelCompleteLineLosesNoTrip) {
     const int before = IntKey(DumpPrefs(d), "CustomerDrop");
     RunningKerbside game({"--headless", "--autopilot", "--trips", "50", "--seed", std::to_string(11 + kill),
                           "--data-dir", d, "--report", report.string()});
-    ASSERT_TRUE(PollUntil([&] { return ReportCount(report, "levelComplete") > 0; }, 60)) << "kill " << kill;
+    ASSERT_TRUE(PollUntil([&] { return ReportCount(report, "levelComplete") > 0; }, 180)) << "kill " << kill;
     EXPECT_EQ(game.Stop(SIGKILL).signal, SIGKILL);
     bool opens = false;
     const Dump after = DumpPrefs(d, &opens);

@@ -81,6 +81,8 @@ void BuildMainMenuScene(Engine& engine) {
   calendarStyle.prizeLines[4] = TaxiName(5) + " and " + TaxiName(6);
   calendarStyle.prizeLines[6] = TaxiName(9);
   calendarStyle.card = hud::kCard;
+  // Raised clear of the Achievements button, so its badge still tells of a prize to claim there.
+  calendarStyle.position = {0.0f, 80.0f};
   DailyRewards& calendar = BuildCalendarWindow(engine, root, *ui.calendarPlace, calendarStyle);
   handles.dailyRewards = &calendar;
 

@@ -62,7 +62,7 @@ DailyRewards& BuildCalendarWindow(Engine& engine, GameObject& host, GameObject& 
   window.SetActive(false);
   rewards.window = &window;
 
-  GameObject& card = b.Box(window, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, style.size);
+  GameObject& card = b.Box(window, "Card", {0.5f, 0.5f}, style.position, style.size);
   b.Paint(card, style.card, 32);
   GameObject& title = b.Box(card, "Title", {0.5f, 1.0f}, {0.0f, -70.0f}, {style.size.x - 80.0f, 90.0f});
   b.Label(title, "Text", style.title, 60.0f, Vec4(1.0f));

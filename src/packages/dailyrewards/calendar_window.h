@@ -21,6 +21,7 @@ struct CalendarWindowStyle {
   Vec4 claim{0.16f, 0.64f, 0.32f, 1.0f};
   Vec4 close{0.3f, 0.34f, 0.43f, 1.0f};
   Vec2 size{1500.0f, 640.0f};  // canvas units
+  Vec2 position{0.0f, 0.0f};   // the card's centre from the window's, canvas units, y up
 };
 
 // The window (hidden) goes under `parent`, a full-window object of a canvas; the component

@@ -14,6 +14,7 @@
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/menu_back.h"
 #include "game/progress/keys.h"
+#include "packages/dailyrewards/daily_rewards.h"
 #include "game/rewards/screens/achievements_manager.h"
 #include "game/rewards/screens/store_script.h"
 #include "game/rewards/screens/watch_video_store.h"
@@ -137,6 +138,19 @@ TEST_F(MenuRewards, ATierWatchedToTheEndPaysItsCoins) {
   EXPECT_EQ(Coins(), 1150);
   EXPECT_EQ(Ui().tiers->watchVideo2->text, "0/2");
   EXPECT_EQ(Ui().coinsLabel->text, "1150");
+}
+
+TEST_F(MenuRewards, TheBadgeStaysInSightWhileTheDailyPrizeIsOpen) {
+  prefs.DeleteKey(keys::LastRewardTime);  // a first start: the day 1 prize pops up
+  prefs.SetInt(keys::AchievementAvailable(0), 1);
+  Start();
+  const Ref<DailyRewards>& calendar = MainMenu::instance->dailyRewards;
+  ASSERT_TRUE(calendar && Shown(calendar->window));
+  ASSERT_TRUE(Shown(Ui().achievementsBadge));
+  const UiRect card = calendar->window->transform().GetChild(0).gameObject().GetComponent<RectTransform>()->canvasRect();
+  const UiRect badge = Ui().achievementsBadge->GetComponent<RectTransform>()->canvasRect();
+  const bool overlap = badge.x < card.max().x && card.x < badge.max().x && badge.y < card.max().y && card.y < badge.max().y;
+  EXPECT_FALSE(overlap) << "badge at (" << badge.x << ", " << badge.y << "), card from y " << card.y;
 }
 
 TEST_F(MenuRewards, TheBadgeShowsOnTheMenuAndFollowsTheClaims) {
