@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,13 +62,24 @@ DriveSeen Drive(test::TownDrive& town, autopilot::Autopilot& pilot, double secon
   return run;
 }
 
-class AutopilotCareer : public ::testing::TestWithParam<const char*> {};
+// A career drive of three trips, and the fines it is to bring: none on a clean run, the named
+// ones on a seed whose traffic provokes them.
+struct CareerRun {
+  const char* city;
+  uint64_t seed;
+  std::vector<std::string> fines;  // the reasons, in order
+};
+
+void PrintTo(const CareerRun& run, std::ostream* os) { *os << run.city << " seed " << run.seed; }
+
+class AutopilotCareer : public ::testing::TestWithParam<CareerRun> {};
 
 TEST_P(AutopilotCareer, CompletesThreeTripsPaidByTheMeterLessTheFines) {
   if (test::kSanitizedBuild) GTEST_SKIP() << "a whole-game run: played in the optimised build";
   test::TempDir dir;
   test::TownDrive::Options options;
-  options.city = GetParam();
+  options.city = GetParam().city;
+  options.seed = GetParam().seed;
   options.coins = kStartCoins;
   test::TownDrive town(dir.path(), options);
   VehicleSelection::CurrentEnvName = options.city;  // where "Restart" takes the drive
@@ -86,9 +98,14 @@ TEST_P(AutopilotCareer, CompletesThreeTripsPaidByTheMeterLessTheFines) {
   EXPECT_EQ(town.prefs().GetInt(keys::GameEarnings), 3000);
 
   int fares = 0, fines = 0, distance = -1, paid = 0;
+  std::vector<std::string> reasons;
   for (const std::string& line : town.lines()) {
     if (Is(line, "destination")) distance = Field(line, "distance");
-    if (Is(line, "fine")) fines += Field(line, "coins");
+    if (Is(line, "fine")) {
+      fines += Field(line, "coins");
+      const size_t at = line.find("\"reason\":\"") + 10;
+      reasons.push_back(line.substr(at, line.find('"', at) - at));
+    }
     if (!Is(line, "levelComplete")) continue;
     ASSERT_GE(distance, 0) << "a trip completed without a destination: " << line;
     EXPECT_EQ(Field(line, "fare"), MeterSum(distance)) << line;
@@ -97,6 +114,7 @@ TEST_P(AutopilotCareer, CompletesThreeTripsPaidByTheMeterLessTheFines) {
     ++paid;
   }
   EXPECT_EQ(paid, 3);
+  EXPECT_EQ(reasons, GetParam().fines);
   EXPECT_EQ(town.prefs().GetInt(keys::Coins), kStartCoins + fares - fines);
   // At night the weather runs on its clock through the whole drive (first shower at 30 s, then
   // every 50 s); the day stays dry.
@@ -106,7 +124,14 @@ TEST_P(AutopilotCareer, CompletesThreeTripsPaidByTheMeterLessTheFines) {
     EXPECT_EQ(run.rainChanges, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothCities, AutopilotCareer, ::testing::Values("CityDay", "CityNight"));
+// Seed 2 runs two red lights with a passenger who minds them, seed 4 touches a car once.
+INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotCareer,
+                         ::testing::Values(CareerRun{"CityDay", 7, {}}, CareerRun{"CityNight", 7, {}},
+                                           CareerRun{"CityDay", 2, {"red light", "red light"}},
+                                           CareerRun{"CityDay", 4, {"crash"}}),
+                         [](const ::testing::TestParamInfo<CareerRun>& info) {
+                           return std::string(info.param.city) + "Seed" + std::to_string(info.param.seed);
+                         });
 
 TEST(Autopilot, ATripThatTakesTooLongFailsTheRunWithAReason) {
   test::TempDir dir;
