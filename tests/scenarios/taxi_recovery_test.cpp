@@ -105,7 +105,9 @@ TEST_F(TaxiRecoveryScenario, TheRescueKeyFreesAWedgedTaxiForItsCostInCareer) {
   const TrafficSpot spot = traffic->network().NearestLaneSpot(p, p);
   GameObject& block = town.engine().CreateObject("Block");
   block.transform().SetPosition(spot.position + spot.direction * 3.5f + kUp * 1.0f);
-  block.AddComponent<BoxCollider>().size = Vec3(6.0f, 2.0f, 1.0f);
+  auto& box = block.AddComponent<BoxCollider>();
+  box.size = Vec3(6.0f, 2.0f, 1.0f);
+  box.Refresh();
   town.PutTaxi(spot.position + kUp * 0.5f, glm::degrees(std::atan2(spot.direction.x, spot.direction.z)));
   Taxi().transform().SetRotation(Taxi().transform().rotation() * Euler(0.0f, 0.0f, 85.0f));
   town.Run(1.0f);

@@ -37,6 +37,7 @@ GameObject& BuildDriveCamera(Engine& engine) {
 
 void WireDriveCamera(GameObject& camera, const DriveHud& hud) {
   auto* follow = camera.GetComponent<VehicleCameraController>();
+  if (follow) follow->toast = hud.toast;
   if (follow && hud.canvasObject) {
     // Under every control of the HUD, so only a drag on the open view turns the camera.
     GameObject& area = camera.engine().CreateObject("CameraDragArea", hud.canvasObject.get());

@@ -20,6 +20,7 @@
 #include "game/drive/change_camera_canvas.h"
 #include "game/drive/customer_destination_target.h"
 #include "game/drive/game_play_script.h"
+#include "game/drive/vehicle_camera_controller.h"
 #include "game/drive/map_positions.h"
 #include "game/drive/service_station_number.h"
 #include "game/drive/spawn_handler.h"
@@ -130,6 +131,9 @@ Ref<CanvasGroup> Group(GameObject* part) {
 GameObject& BuildDriveMap(Engine& engine, GamePlayScript& drive, const DriveHud& hud) {
   const uint32_t mapLayers = Bit(kMapLayer) | Bit(kMinimapIconLayer) | Bit(kMapViewIconLayer);
   if (Camera* cam = drive.Cam ? drive.Cam->GetComponent<Camera>() : nullptr) cam->cullingMask &= ~mapLayers;
+  // Map icons are no scenery for the view to pull in before; the view turns the minimap.
+  if (auto* follow = drive.Cam ? drive.Cam->GetComponent<VehicleCameraController>() : nullptr)
+    follow->pullInLayers = ~static_cast<int>(mapLayers);
   // The icons' spheres are for presses on the map only: nothing in the town meets them.
   if (Physics* physics = engine.Get<Physics>())
     for (int layer = 0; layer < 32; ++layer) physics->IgnoreLayerCollision(kMapViewIconLayer, layer);
@@ -138,6 +142,7 @@ GameObject& BuildDriveMap(Engine& engine, GamePlayScript& drive, const DriveHud&
   GameObject& minimapObject = engine.CreateObject("Minimap Camera", &root);
   auto& minimapCamera = minimapObject.AddComponent<minimap::MinimapCamera>();
   minimapCamera.mapLayers = Bit(kMapLayer) | Bit(kMinimapIconLayer);
+  minimapCamera.headingFrom = drive.Cam;
   minimapCamera.background = Vec4(kMapLandColour[0], kMapLandColour[1], kMapLandColour[2], kMapLandColour[3]);
 
   GameObject& mapCamObject = engine.CreateObject("Map Camera", &root);

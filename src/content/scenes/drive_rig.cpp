@@ -33,6 +33,16 @@ void DriveRig::Bind(GameObject& taxi) {
   }
 }
 
+// The chase view swings behind the way the taxi travels only when it really travels forwards;
+// slow, or reversing, it stays behind the taxi's nose, so a bump or a three-point turn never
+// leaves the view side-on or looking back at the bonnet.
+void DriveRig::KeepHeading(GamePlayScript& drive) {
+  auto* follow = drive.Cam ? drive.Cam->GetComponent<VehicleCameraController>() : nullptr;
+  const GameObject* taxi = bound_.get();
+  const auto* controller = taxi ? taxi->GetComponent<vehicle::VehicleController>() : nullptr;
+  if (follow && controller) follow->smoothFollowSettings.followVelocity = controller->forwardSpeed() > kTravelHeadingAbove;
+}
+
 void DriveRig::Awake() { LateUpdate(); }
 
 void DriveRig::LateUpdate() {
@@ -44,7 +54,9 @@ void DriveRig::LateUpdate() {
 void DriveRig::Update() {
   Input* input = engine().Get<Input>();
   GamePlayScript* drive = GamePlayScript::_instance;
-  if (!input || !drive) return;
+  if (!drive) return;
+  KeepHeading(*drive);
+  if (!input) return;
   // Esc skips a playing video; it must not pause the drive as well.
   const RewardedAdsController* video = RewardedAdsController::Instance;
   if (input->GetButtonDown("Pause") && !(video && video->showing())) {

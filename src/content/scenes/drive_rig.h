@@ -10,12 +10,15 @@ namespace ks {
 class ControlsType;
 class DashboardReadout;
 class GameObject;
+class GamePlayScript;
 namespace vehicle {
 class MobileButtons;
 }
 
 class DriveRig : public Component {
  public:
+  static constexpr float kTravelHeadingAbove = 3.0f;  // m/s forwards: the chase view follows the travel
+
   Ref<ControlsType> controls;
   Ref<vehicle::MobileButtons> mobileButtons;
   Ref<DashboardReadout> dashboard;
@@ -27,6 +30,7 @@ class DriveRig : public Component {
 
  private:
   void Bind(GameObject& taxi);
+  void KeepHeading(GamePlayScript& drive);
   Ref<GameObject> bound_;
 };
 

@@ -125,9 +125,12 @@ void BuildPlaces(Engine& engine, TaxiParts& p, const TaxiFrame& f) {
 
 void BuildCameraPoints(Engine& engine, TaxiParts& p, const TaxiFrame& f) {
   GameObject& com = Child(engine, "Com", *p.root, {0.0f, f.top + 0.35f, 0.0f});
-  const Vec3 fixedAt{0.0f, f.top + 2.2f, -(f.length * 0.5f + 5.0f)};
+  // The fixed view rides close behind and just over the roof, looking down the road ahead, so
+  // it differs from the chase and the car shows whole above the dashboard.
+  const Vec3 fixedAt{0.0f, f.top + 1.1f, -(f.length * 0.5f + 2.4f)};
+  const Vec3 fixedLook{0.0f, f.top - 0.6f, f.length * 0.5f + 6.0f};
   GameObject& fixed = Child(engine, "FixedPos", *p.root, fixedAt);
-  fixed.transform().SetLocalRotation(LookRotation(com.transform().localPosition() - fixedAt));
+  fixed.transform().SetLocalRotation(LookRotation(fixedLook - fixedAt));
   p.com = &com.transform();
   p.fixedPos = &fixed.transform();
   // Longer and taller cars want the camera further back to keep them in frame.

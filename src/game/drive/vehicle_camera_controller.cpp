@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/vehicle_view_config.h"
+#include "packages/toast/toast.h"
 
 namespace ks {
 
@@ -68,6 +71,22 @@ void VehicleCameraController::ResetCamera() {
   m_smoothTargetAngle = t.eulerAngles().y;
 }
 
+const char* VehicleCameraController::ViewName(Mode mode) {
+  switch (mode) {
+    case Mode::Fixed:
+      return "Fixed view";
+    case Mode::SmoothFollow:
+      return "Chase view";
+    case Mode::TopView:
+      return "Top-down view";
+  }
+  return "";
+}
+
+void VehicleCameraController::Announce() {
+  if (toast) toast->ShowNow(ViewName(mode));
+}
+
 void VehicleCameraController::ChangeCameraView() {
   switch (mode) {
     case Mode::SmoothFollow:
@@ -80,6 +99,7 @@ void VehicleCameraController::ChangeCameraView() {
       mode = static_cast<Mode>(static_cast<int>(mode) + 1);
       break;
   }
+  Announce();
 }
 
 void VehicleCameraController::LateUpdate() {
@@ -87,8 +107,10 @@ void VehicleCameraController::LateUpdate() {
   if (GameObject* taxi = SpawnHandler::Selected_Taxi.get().get(); taxi && taxi != followed_.get()) Follow(*taxi);
 
   if (const Input* input = engine().Get<Input>();
-      input && (input->GetKeyDown(changeCameraKey) || input->GetButtonDown("Camera")))
+      input && (input->GetKeyDown(changeCameraKey) || input->GetButtonDown("Camera"))) {
     mode = mode == Mode::TopView ? Mode::Fixed : static_cast<Mode>(static_cast<int>(mode) + 1);
+    Announce();
+  }
   if (mode != m_prevMode) {
     ResetCamera();
     m_prevMode = mode;
@@ -96,8 +118,10 @@ void VehicleCameraController::LateUpdate() {
   const float dt = engine().time().deltaTime;
   switch (mode) {
     case Mode::Fixed:
-    case Mode::TopView:
       FixedView();
+      break;
+    case Mode::TopView:
+      if (target) TopDown(dt);
       break;
     case Mode::SmoothFollow:
       if (!target) break;
@@ -156,7 +180,39 @@ void VehicleCameraController::Chase(float dt) {
   Vec3 position = at - (Euler(0.0f, yaw, 0.0f) * kForward) * s.distance;
   position.y = height;
   transform().SetPosition(position);
-  transform().LookAt(at + kUp * (s.height * s.viewHeightRatio));
+  const Vec3 lookAt = at + kUp * (s.height * s.viewHeightRatio);
+  transform().LookAt(lookAt);
+  PullIn(lookAt);
+}
+
+// Whatever solid stands between the taxi and the camera (a pole, an awning, a wall behind it)
+// brings the camera in front of it, still looking at the taxi.
+void VehicleCameraController::PullIn(Vec3 lookAt) {
+  Physics* physics = engine().Get<Physics>();
+  if (!physics) return;
+  const Vec3 to = transform().position() - lookAt;
+  const float length = glm::length(to);
+  if (length < nearest) return;
+  QueryOptions options;
+  options.layerMask = pullInLayers;
+  options.ignoreBody = followed_ ? followed_->GetComponentInParent<Rigidbody>() : nullptr;
+  const Vec3 direction = to / length;
+  const auto hit = physics->Raycast(lookAt, direction, length, options);
+  if (!hit) return;
+  constexpr float kClearance = 0.3f;  // m in front of what was hit
+  transform().SetPosition(lookAt + direction * std::max(nearest, hit->distance - kClearance));
+}
+
+// High over the taxi and a little behind, looking steeply down along its heading.
+void VehicleCameraController::TopDown(float dt) {
+  const Transform& t = target->transform();
+  const Vec3 f = t.forward();
+  if (f.x * f.x + f.z * f.z > 1e-4f) m_smoothTargetAngle = glm::degrees(std::atan2(f.x, f.z));
+  const float yaw = LerpAngle(transform().eulerAngles().y, m_smoothTargetAngle,
+                              Clamp01(smoothFollowSettings.rotationDamping * dt));
+  const Vec3 at = t.position();
+  transform().SetPosition(at - (Euler(0.0f, yaw, 0.0f) * kForward) * topViewBack + kUp * topViewHeight);
+  transform().LookAt(at);
 }
 
 void VehicleCameraController::PlaceBehind() {

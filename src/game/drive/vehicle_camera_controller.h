@@ -2,8 +2,10 @@
 // The drive's own camera on the player's taxi. It follows the taxi the spawner placed, with that
 // vehicle's view settings, and after every frame's updates places itself by its mode: a chase
 // that swings in behind the direction of travel (a free orbit while the player drags on the
-// screen), or the fixed viewpoint the vehicle carries. A key cycles the modes; a view button
-// toggles between the chase and the top view. It picks up a new taxi by itself.
+// screen), a high view looking down on the taxi, or the fixed viewpoint the vehicle carries. A
+// key cycles the modes and a toast names the new one; a view button toggles between the chase
+// and the top view. Scenery between the taxi and the chase view pulls the camera in, so a pole
+// or an awning never hides the taxi. It picks up a new taxi by itself.
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/input/input_codes.h"
@@ -15,6 +17,9 @@ namespace ks {
 
 class GameObject;
 class VehicleViewConfig;
+namespace toast {
+class Toast;
+}  // namespace toast
 
 class VehicleCameraController : public Component {
  public:
@@ -27,6 +32,11 @@ class VehicleCameraController : public Component {
   CameraOrbitSettings orbitSettings;
   CameraSmoothFollowSettings smoothFollowSettings;
   Ref<GameObject> m_transform;  // the camera's own object
+  Ref<toast::Toast> toast;      // names the view after a change; none: silent
+  float topViewHeight = 24.0f;  // m above the taxi, and this far behind it, looking down
+  float topViewBack = 7.0f;
+  float nearest = 1.2f;         // m: scenery never pulls the chase view closer than this
+  int pullInLayers = ~0;        // what counts as scenery for that (the scene leaves out map icons)
   Mode m_prevMode = Mode::SmoothFollow;
   Ref<VehicleViewConfig> vehicleView;
   float VehicleDistance = 0.0f, VehicleHeight = 0.0f, VehicleViewRatio = 0.0f;
@@ -42,6 +52,7 @@ class VehicleCameraController : public Component {
 
   // Bound to the view button: chase ⇄ top view (the fixed view steps on to the chase).
   void ChangeCameraView();
+  static const char* ViewName(Mode mode);  // what the toast says
   void ResetCamera();
   // Bound to the drag events of the screen's drag area.
   void OnBeginDrag() { isDragging = true; }
@@ -59,6 +70,9 @@ class VehicleCameraController : public Component {
   void DragOrbit(float dt);
   void Chase(float dt);
   void PlaceBehind();
+  void TopDown(float dt);
+  void PullIn(Vec3 lookAt);
+  void Announce();
   Ref<GameObject> followed_;  // the vehicle whose settings are in use
   bool noted_ = false;
 };

@@ -40,7 +40,7 @@ void MinimapCamera::Follow() {
   const Transform& t = target->transform();
   const Vec3 at = t.position();
   if (rotateWithTarget) {
-    const Vec3 f = t.forward();
+    const Vec3 f = headingFrom ? headingFrom->transform().forward() : t.forward();
     // A vehicle on its nose or roof keeps the last heading rather than spinning the map.
     if (f.x * f.x + f.z * f.z > 1e-4f) heading_ = glm::degrees(std::atan2(f.x, f.z));
   } else {

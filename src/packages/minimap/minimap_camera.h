@@ -19,6 +19,9 @@ class MinimapCamera : public Component {
  public:
   Ref<GameObject> target;        // what the map centres on (the player's vehicle)
   bool rotateWithTarget = true;  // false: north (+Z) stays up
+  // Set: the map turns with this object's heading instead (the view's camera, so the map and
+  // the view agree on which way is ahead, whichever way the vehicle faces).
+  Ref<GameObject> headingFrom;
   float viewSize = 70.0f;        // metres from the centre to the top edge
   float height = 40.0f;          // metres above the target; low, so fog on lines stays faint
   int textureSize = 384;         // pixels, square

@@ -104,13 +104,21 @@ TEST_F(VehicleCameraTest, TheKeyCyclesTheModesAndTheButtonNeverPicksTheFixedView
   EXPECT_EQ(cam->mode, Mode::SmoothFollow);
 }
 
-TEST_F(VehicleCameraTest, FixedViewsCopyTheViewpointOrTheFollowedPoint) {
+TEST_F(VehicleCameraTest, TheFixedViewCopiesTheViewpointOrTheFollowedPointAndTheTopViewLooksDown) {
   Frames(1);
-  cam->mode = Mode::TopView;
+  cam->mode = Mode::Fixed;
   Drive(Vec3(0.0f, 0.0f, 5.0f), 3);
   const Transform& fixed = cam->targetFixedPosition->transform();
   EXPECT_NEAR(glm::distance(cam->transform().position(), fixed.position()), 0.0f, 1e-4f);
   EXPECT_NEAR(std::fabs(glm::dot(cam->transform().rotation(), fixed.rotation())), 1.0f, 1e-5f);
+
+  // The top view is a picture of its own: high over the followed point, looking down at it.
+  cam->mode = Mode::TopView;
+  Drive(Vec3(0.0f, 0.0f, 5.0f), 3);
+  const Vec3 from = cam->transform().position() - Com();
+  EXPECT_NEAR(from.y, cam->topViewHeight, 1e-3f);
+  EXPECT_NEAR(std::hypot(from.x, from.z), cam->topViewBack, 0.05f);
+  EXPECT_GT(glm::dot(cam->transform().forward(), glm::normalize(-from)), 0.999f);
 
   // A vehicle without a fixed viewpoint: both fixed views sit on its followed point.
   GameObject& bare = Taxi("Taxi1", false);
