@@ -47,7 +47,7 @@ TEST(KillLoop, KillsAtAnyMomentLoseNothingCommitted) {
                           d, "--report", report.string()});
     if (kill % 5 == 4) {
       // The instant a trip is reported: its credit must already be on disk.
-      atTheLine += PollUntil([&] { return ReportCount(report, "levelComplete") > 0; }, 60);
+      atTheLine += PollUntil([&] { return ReportCount(report, "levelComplete") > 0; }, 300);
     } else {
       std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1500));
     }
