@@ -72,8 +72,7 @@ struct MenuStart {
     store->Open(dir / "prefs.db");
     Preferences& prefs = engine->Install(std::make_unique<Preferences>(*engine, std::move(store)));
     prefs.SetString(keys::PPAccepted, "Yes");
-    prefs.SetString(dailyrewards::keys::LastRewardTime,
-                    dailyrewards::FormatIsoUtc(std::chrono::system_clock::now()));
+    prefs.SetString(dailyrewards::keys::LastRewardTime, dailyrewards::FormatIsoUtc(std::chrono::system_clock::now()));
     prefs.SetInt(dailyrewards::keys::LastReward, 1);
     // Sound and input without devices; only the renderer gets the window.
     InstallPlayServices(*engine, dir, /*headless=*/true);
@@ -144,9 +143,23 @@ void BM_MenuFrameWindowed(benchmark::State& state) {
   bench::ReportFrameTimes(state, ms);
 }
 
-BENCHMARK(BM_MenuStartHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(7)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MenuStartWindowed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_MenuFrameWindowed)->Unit(benchmark::kMillisecond)->Iterations(300)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MenuStartHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MenuStartWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_MenuFrameWindowed)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace ks

@@ -20,8 +20,8 @@ inline std::filesystem::path ScratchFile(const char* name, const uint8_t* data, 
     return d;
   }();
   auto file = dir / name;
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return file;
 }
 

@@ -46,8 +46,8 @@ Bytes Mutate(const std::vector<Bytes>& seeds, std::mt19937_64& rng) {
           const Bytes& o = seeds[rng() % seeds.size()];
           if (!o.empty()) {
             size_t from = rng() % o.size(), n = 1 + rng() % (o.size() - from);
-            b.insert(b.begin() + static_cast<long>(b.empty() ? 0 : rng() % b.size()), o.begin() + static_cast<long>(from),
-                     o.begin() + static_cast<long>(from + n));
+            b.insert(b.begin() + static_cast<long>(b.empty() ? 0 : rng() % b.size()),
+                     o.begin() + static_cast<long>(from), o.begin() + static_cast<long>(from + n));
           }
         }
         break;

@@ -39,11 +39,13 @@ std::vector<uint8_t> DrawIcon(int size) {
       float pinAlpha = 0;
       const int px = x - offset, py = y - offset;
       if (px >= 0 && py >= 0 && px < pinSize && py < pinSize)
-        pinAlpha = static_cast<float>(pin->rgba[(static_cast<size_t>(py) * static_cast<size_t>(pinSize) +
-                                                 static_cast<size_t>(px)) * 4 + 3]) / 255.0f;
+        pinAlpha =
+            static_cast<float>(
+                pin->rgba[(static_cast<size_t>(py) * static_cast<size_t>(pinSize) + static_cast<size_t>(px)) * 4 + 3]) /
+            255.0f;
       for (int c = 0; c < 3; ++c)
-        out[i + static_cast<size_t>(c)] =
-            static_cast<uint8_t>(static_cast<float>(kDisc[c]) * (1 - pinAlpha) + static_cast<float>(kPin[c]) * pinAlpha);
+        out[i + static_cast<size_t>(c)] = static_cast<uint8_t>(static_cast<float>(kDisc[c]) * (1 - pinAlpha) +
+                                                               static_cast<float>(kPin[c]) * pinAlpha);
       out[i + 3] = static_cast<uint8_t>(255.0f * std::max(discAlpha, pinAlpha));
     }
   }

@@ -42,11 +42,16 @@ bool Parse(int argc, char** argv, Options& options) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
-    if (arg == "--wav" && hasValue) options.wavDir = argv[++i];
-    else if (arg == "--voice-cache" && hasValue) options.voiceCache = argv[++i];
-    else if (arg == "--only" && hasValue) options.only = argv[++i];
-    else if (arg == "--tones") options.tones = true;
-    else return false;
+    if (arg == "--wav" && hasValue)
+      options.wavDir = argv[++i];
+    else if (arg == "--voice-cache" && hasValue)
+      options.voiceCache = argv[++i];
+    else if (arg == "--only" && hasValue)
+      options.only = argv[++i];
+    else if (arg == "--tones")
+      options.tones = true;
+    else
+      return false;
   }
   return true;
 }

@@ -59,8 +59,8 @@ struct Settings {
   double every = 0.0;  // s between trace lines of the taxi's state (0: events only)
   float fuel = -1.0f;  // the taxi's stored fuel and damage before the drive (below 0: as a new install)
   float damage = -1.0f;
-  bool free = false;  // a free drive instead of a career
-  std::optional<DriveChoice> level;  // a mission or driving test, opened for the run, instead
+  bool free = false;                         // a free drive instead of a career
+  std::optional<DriveChoice> level;          // a mission or driving test, opened for the run, instead
   int mostCrashes = -1, mostRedLights = -1;  // the gate's bounds over all runs (below 0: none)
 };
 
@@ -68,7 +68,7 @@ struct Outcome {
   int trips = 0;
   double seconds = 0.0;
   int crashes = 0, redLights = 0, speeding = 0, failedLevels = 0;
-  int services = 0;  // fuel and repairs bought
+  int services = 0;         // fuel and repairs bought
   double standstill = 0.0;  // s, the longest the taxi stayed within 2 m of a spot while the game ran
   std::string end = "ok";
 };
@@ -155,8 +155,8 @@ Outcome Play(const std::string& city, uint64_t seed, const Settings& settings) {
     options.scene = city;
     options.autopilot = true;
     options.trips = settings.trips;
-    options.drive = settings.level.value_or(
-        DriveChoice{settings.free ? DriveChoice::Mode::Free : DriveChoice::Mode::Career, 0});
+    options.drive =
+        settings.level.value_or(DriveChoice{settings.free ? DriveChoice::Mode::Free : DriveChoice::Mode::Career, 0});
     RegisterScenes(engine, {DriveScene(options), nullptr});
     auto store = std::make_unique<PrefsStore>(engine.log());
     store->Open(dir / "prefs");
@@ -382,8 +382,7 @@ int SweepFromCommandLine(int argc, char** argv) {
       }
       settings.level = ks::DriveChoice{kind == "mission" ? ks::DriveChoice::Mode::Mission : ks::DriveChoice::Mode::Test,
                                        std::stoi(level.substr(colon + 1))};
-    }
-    else {
+    } else {
       std::cerr << "usage: autopilot_sweep [--cities A,B] [--seeds 1-12] [--trips N] [--jobs N] [--fuel F] [--damage "
                    "D] [--free]\n"
                    "                       [--most-crashes N] [--most-red-lights N]\n"

@@ -17,7 +17,6 @@ namespace {
 constexpr int kMissionCount = static_cast<int>(GameConstants::missionsTime.size());
 constexpr int kTestCount = static_cast<int>(GameConstants::drivingtestObjective.size());
 
-
 std::optional<std::string> CheckLevel(const char* what, int level, int count, int unlocked) {
   if (level > count)
     return "there is no " + std::string(what) + " " + std::to_string(level) + " (1 … " + std::to_string(count) + ")";

@@ -88,7 +88,8 @@ class WriteOptions {
                  : std::array<float*, 3>{&record_.PlateRColor, &record_.PlateGColor, &record_.PlateBColor};
         for (float* channel : channels) {
           const std::optional<float> value = ParsePrefFloat(args[i]);
-          if (!value || *value < 0.0f || *value > 1.0f) return option + " needs three numbers from 0 to 1, not " + args[i];
+          if (!value || *value < 0.0f || *value > 1.0f)
+            return option + " needs three numbers from 0 to 1, not " + args[i];
           *channel = *value;
           ++i;
         }

@@ -20,8 +20,8 @@ namespace {
 
 // A town drive's pace with the lights, the zebras and the corners: what the autopilot averages
 // between a start and a kerb (its trips in the town run at 7–9 m/s).
-constexpr float kTownPace = 6.5f;           // m/s
-constexpr float kStopAllowance = 20.0f;     // s per passenger: stopping, the walk to the door, the panel, alighting
+constexpr float kTownPace = 6.5f;             // m/s
+constexpr float kStopAllowance = 20.0f;       // s per passenger: stopping, the walk to the door, the panel, alighting
 constexpr float kCheckpointAllowance = 6.0f;  // s per checkpoint: braking into it and the held stop
 
 // How many passengers an objective text names: "a Customer" is one, "4 Customers" four.
@@ -104,7 +104,8 @@ TEST_F(ShippedLevels, EachMissionHoldsThePassengersItsObjectiveNamesAndFitsItsTi
       const Placement& destination = level->reachPoints[i];
       const float pick = Leg(at, heading, passenger.position, KerbHeading(passenger));
       ASSERT_GE(pick, 0.0f) << "no lane route to passenger " << i + 1;
-      const float ride = Leg(passenger.position, KerbHeading(passenger), destination.position, Heading(destination.yaw));
+      const float ride =
+          Leg(passenger.position, KerbHeading(passenger), destination.position, Heading(destination.yaw));
       ASSERT_GE(ride, 0.0f) << "no lane route from passenger " << i + 1 << " to their destination";
       length += pick + ride;
       at = destination.position;

@@ -100,7 +100,8 @@ TEST(SettingsFile, AccessibilityMembersAreReadStrictlyEachBadOneNamedWithItsFile
       {R"({"display": {"uiScale": 201}})", true, false, 100, "display.uiScale is not a whole number from 75 to 200"},
       {R"({"display": {"uiScale": 120.5}})", true, false, 100, "display.uiScale is not a whole number"},
       {R"({"audio": {"subtitles": "no"}})", true, false, 100, "audio.subtitles is not true or false"},
-      {R"({"display": {"colourBlindPalette": 1}})", true, false, 100, "display.colourBlindPalette is not true or false"},
+      {R"({"display": {"colourBlindPalette": 1}})", true, false, 100,
+       "display.colourBlindPalette is not true or false"},
       {R"({"display": [true]})", true, false, 100, "display is not an object"},
   };
   for (const Case& c : cases) {

@@ -112,15 +112,14 @@ TEST_P(AutopilotLevel, PlaysItToAPassThatOpensTheNextLevel) {
 }
 
 using M = DriveChoice::Mode;
-INSTANTIATE_TEST_SUITE_P(
-    Levels, AutopilotLevel,
-    ::testing::Values(LevelCase{"CityDay", M::Mission, 1}, LevelCase{"CityDay", M::Mission, 2},
-                      LevelCase{"CityDay", M::Mission, 3}, LevelCase{"CityDay", M::Mission, 4},
-                      LevelCase{"CityDay", M::Mission, 5}, LevelCase{"CityDay", M::Test, 1},
-                      LevelCase{"CityDay", M::Test, 2}, LevelCase{"CityDay", M::Test, 3},
-                      LevelCase{"CityNight", M::Mission, 1}, LevelCase{"CityNight", M::Mission, 5},
-                      LevelCase{"CityNight", M::Test, 3}),
-    Name);
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotLevel,
+                         ::testing::Values(LevelCase{"CityDay", M::Mission, 1}, LevelCase{"CityDay", M::Mission, 2},
+                                           LevelCase{"CityDay", M::Mission, 3}, LevelCase{"CityDay", M::Mission, 4},
+                                           LevelCase{"CityDay", M::Mission, 5}, LevelCase{"CityDay", M::Test, 1},
+                                           LevelCase{"CityDay", M::Test, 2}, LevelCase{"CityDay", M::Test, 3},
+                                           LevelCase{"CityNight", M::Mission, 1}, LevelCase{"CityNight", M::Mission, 5},
+                                           LevelCase{"CityNight", M::Test, 3}),
+                         Name);
 
 TEST(AutopilotLevelFailed, EndsTheRunWithTheCauseAndLeavesTheUnlockKeys) {
   if (test::kSanitizedBuild) GTEST_SKIP() << "a whole-game run: played in the optimised build";

@@ -2,6 +2,8 @@
 // out (past the boundary or under the land) is back on a lane within 2 s, or in a mission fails
 // it with the cause. A wedged taxi is rescued by its key, for coins in career mode, and a taxi
 // pushing at walking speed is offered the rescue.
+#include "game/drive/taxi_recovery.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@
 #include "game/drive/game_play_script.h"
 #include "game/drive/level_run.h"
 #include "game/drive/spawn_handler.h"
-#include "game/drive/taxi_recovery.h"
 #include "game/progress/database_manager.h"
 #include "packages/traffic/traffic_system.h"
 #include "support/temp_dir.h"

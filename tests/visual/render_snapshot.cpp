@@ -248,8 +248,8 @@ int Run(const std::filesystem::path& outDir) {
     const Transform& eye = town.camera->transform();
     Vec3 at = eye.position() + glm::normalize(Vec3(eye.forward().x, 0.0f, eye.forward().z)) * (q.shadowDistance * 0.7f);
     post.transform().SetPosition({at.x, 0.0f, at.z});
-    MeshRenderer& r =
-        post.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, 2, 0}, {0.3f, 4, 0.3f}, Vec4(1)).Build(), Material::Create());
+    MeshRenderer& r = post.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, 2, 0}, {0.3f, 4, 0.3f}, Vec4(1)).Build(),
+                                                      Material::Create());
     auto castersAs = [&](DrawDetail detail) {
       r.detail = detail;
       engine->Step(1.0 / 60.0);
@@ -258,9 +258,9 @@ int Run(const std::filesystem::path& outDir) {
     };
     const int asScenery = castersAs(DrawDetail::Scenery), asProp = castersAs(DrawDetail::Prop),
               asFigure = castersAs(DrawDetail::Figure);
-    Check(asScenery == asProp + 1 && asFigure == asProp,
-          "a far post casts as scenery (" + std::to_string(asScenery) + " casters) but not as a prop (" +
-              std::to_string(asProp) + ") or a person (" + std::to_string(asFigure) + ")");
+    Check(asScenery == asProp + 1 && asFigure == asProp, "a far post casts as scenery (" + std::to_string(asScenery) +
+                                                             " casters) but not as a prop (" + std::to_string(asProp) +
+                                                             ") or a person (" + std::to_string(asFigure) + ")");
     engine->Destroy(post);
     engine->Step(1.0 / 60.0);
     window->Swap();
@@ -309,8 +309,8 @@ int Run(const std::filesystem::path& outDir) {
     const Image& inFrame = shots[0].image;
     if (inFrame.rgb.size() == ahead.rgb.size() && !ahead.rgb.empty()) {
       const double share = ShareDiffering(ahead, inFrame);
-      Check(share < 0.002, "drawn as in play, the picture matches the one drawn at once (" + std::to_string(share * 100.0) +
-                               "% of values differ)");
+      Check(share < 0.002, "drawn as in play, the picture matches the one drawn at once (" +
+                               std::to_string(share * 100.0) + "% of values differ)");
     }
   }
 

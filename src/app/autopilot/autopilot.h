@@ -1,10 +1,10 @@
 #pragma once
 // The autopilot: a driver that plays the game itself, trip after trip, through the same input a
-// player uses. Before a drive it goes through the front end's screens (MenuPilot). Between two frames it reads the drive's public state (the drive controller's
-// screens and waiting passengers, the spawner's taxi and destination, the traffic system's lights
-// and cars) and sets the virtual axes "Vertical" and "Horizontal" and the buttons "Brake" for the
-// next frame; the passenger panel's OK and the result screen's Continue or Restart it presses
-// through the HUD's buttons. It holds no part of the vehicle and drives whichever taxi is in play.
+// player uses. Before a drive it goes through the front end's screens (MenuPilot). Between two frames it reads the
+// drive's public state (the drive controller's screens and waiting passengers, the spawner's taxi and destination, the
+// traffic system's lights and cars) and sets the virtual axes "Vertical" and "Horizontal" and the buttons "Brake" for
+// the next frame; the passenger panel's OK and the result screen's Continue or Restart it presses through the HUD's
+// buttons. It holds no part of the vehicle and drives whichever taxi is in play.
 //
 // A trip: the nearest waiting passenger, a route along the lanes to a stop beside them, holding
 // still while they board, OK on their panel, the route to the marker, holding still in it, and
@@ -121,7 +121,7 @@ class Autopilot {
   std::string failure_;
   std::vector<double> tripSeconds_;
   std::optional<Errand> errand_;
-  int levelProgress_ = -1;  // passengers delivered or checkpoints held in the level so far
+  int levelProgress_ = -1;      // passengers delivered or checkpoints held in the level so far
   double errandRetryAt_ = 0.0;  // after a visit that came to nothing, not before then
   int refuels_ = 0;
   int repairs_ = 0;

@@ -34,11 +34,16 @@ MenuPilot::Aim MenuPilot::Choose() const {
   const DailyRewards* calendar = handles->dailyRewards.get();
   // Topmost first: whatever covers the menu is closed the way it offers.
   const std::pair<const Ref<GameObject>*, const Ref<Button>*> closers[] = {
-      {&ui.quitPanel, &ui.quitNo},           {&ui.purchaseDialog, &ui.purchaseCancel},
-      {&ui.prizeBox, &ui.prizeOk},           {calendar ? &calendar->window : nullptr, calendar ? &calendar->closeButton : nullptr},
-      {&ui.privacyPanel, &ui.privacyClose},  {&ui.settingsPanel, &ui.settingsClose},
-      {&ui.watchVideoPanel, &ui.watchVideoBack}, {&ui.storePanel, &ui.storeBack},
-      {&ui.missionSelectionPannel, &ui.missionsBack}, {&ui.drivingTestPannel, &ui.testsBack},
+      {&ui.quitPanel, &ui.quitNo},
+      {&ui.purchaseDialog, &ui.purchaseCancel},
+      {&ui.prizeBox, &ui.prizeOk},
+      {calendar ? &calendar->window : nullptr, calendar ? &calendar->closeButton : nullptr},
+      {&ui.privacyPanel, &ui.privacyClose},
+      {&ui.settingsPanel, &ui.settingsClose},
+      {&ui.watchVideoPanel, &ui.watchVideoBack},
+      {&ui.storePanel, &ui.storeBack},
+      {&ui.missionSelectionPannel, &ui.missionsBack},
+      {&ui.drivingTestPannel, &ui.testsBack},
       {&ui.levelPage, &ui.levelBack}};
   for (const auto& [panel, button] : closers)
     if (panel && Shown(*panel)) return {panel->get(), button->get()};

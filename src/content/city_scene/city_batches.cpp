@@ -90,10 +90,9 @@ int CityBatches::Emit(Engine& engine, GameObject& parent, const std::vector<Mate
     Meshes meshes = Build(key);
     if (!meshes.near || meshes.near->indices.empty()) continue;
     const int m = std::get<0>(key);
-    GameObject& o = engine.CreateObject(
-        std::string(kNames[m]) + " " + std::to_string(std::get<2>(key)) + "," + std::to_string(std::get<1>(key)) +
-            kFacingNames[std::get<3>(key)],
-        &parent);
+    GameObject& o = engine.CreateObject(std::string(kNames[m]) + " " + std::to_string(std::get<2>(key)) + "," +
+                                            std::to_string(std::get<1>(key)) + kFacingNames[std::get<3>(key)],
+                                        &parent);
     auto& r = o.AddComponent<MeshRenderer>(std::move(meshes.near), materials[m]);
     r.lodMesh = std::move(meshes.far);
     r.isStatic = true;

@@ -179,15 +179,16 @@ void AddBoundary(const CityLayout& city, Vec2 lo, Vec2 hi, CityBatches& batches,
     const Vec2 in = glm::dot(middle - a, RightOf(along)) > 0.0f ? RightOf(along) : -RightOf(along);
     const int pieces = std::max(1, static_cast<int>(std::ceil(glm::length(b - a) / kPiece)));
     for (int i = 0; i < pieces; ++i) {
-      const Vec2 p = a + (b - a) * (static_cast<float>(i) / pieces), q = a + (b - a) * (static_cast<float>(i + 1) / pieces);
+      const Vec2 p = a + (b - a) * (static_cast<float>(i) / pieces),
+                 q = a + (b - a) * (static_cast<float>(i + 1) / pieces);
       const Vec2 mid = (p + q) * 0.5f;
       if (river && NearestOn(river->centre, mid).distance < keep + kPiece) continue;
       const Vec2 p2 = p + in * kThick, q2 = q + in * kThick;
       const Vec4 c = Vary(hedge, mid, 0.12f);
       Wall(batches, CityMaterial::Solid, p2, q2, kLandY, kTall, in, c, nullptr);
       Wall(batches, CityMaterial::Solid, p, q, kLandY, kTall, -in, c, nullptr);
-      batches.Quad(CityMaterial::Solid, AtHeight(p, kTall), AtHeight(q, kTall), AtHeight(q2, kTall), AtHeight(p2, kTall),
-                   kUp, c * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
+      batches.Quad(CityMaterial::Solid, AtHeight(p, kTall), AtHeight(q, kTall), AtHeight(q2, kTall),
+                   AtHeight(p2, kTall), kUp, c * Vec4(1.1f, 1.1f, 1.1f, 1.0f));
     }
   }
 }

@@ -29,9 +29,11 @@ Button& Offer(Kit& kit, GameObject& strip, int slot, StoreScript& script) {
   const int page = slot / 3;
   const float x = -StoreHandler::kFirstPageX + kPage * static_cast<float>(page) +
                   kViewWidth / 3.0f * (static_cast<float>(slot % 3) + 0.5f);
-  GameObject& card = kit.Box(strip, "Offer" + std::to_string(slot + 1), {{0.0f, 0.5f}, {x, 0.0f}, {kOfferWidth, 450.0f}});
+  GameObject& card =
+      kit.Box(strip, "Offer" + std::to_string(slot + 1), {{0.0f, 0.5f}, {x, 0.0f}, {kOfferWidth, 450.0f}});
   kit.Paint(card, kit.Rounded(28), kCardRaised);
-  kit.IconAt(card, "Coin", {{0.5f, 1.0f}, {0.0f, -30.0f}, {90.0f, 90.0f}, {0.5f, 1.0f}}, kit.Icon(UiIcon::Coin), kAmber);
+  kit.IconAt(card, "Coin", {{0.5f, 1.0f}, {0.0f, -30.0f}, {90.0f, 90.0f}, {0.5f, 1.0f}}, kit.Icon(UiIcon::Coin),
+             kAmber);
   script.rewardText.push_back(
       &kit.LabelAt(card, "Reward", {{0.5f, 1.0f}, {0.0f, -130.0f}, {360.0f, 70.0f}, {0.5f, 1.0f}}, "", 60.0f, kAmber));
   kit.LabelAt(card, "Need", {{0.5f, 1.0f}, {0.0f, -205.0f}, {360.0f, 50.0f}, {0.5f, 1.0f}},
@@ -70,9 +72,11 @@ StoreScreen BuildStoreScreen(Kit& kit, GameObject& canvas, const Ref<Text>& cash
   // The window onto the strip; only one page shows at a time.
   GameObject& view = kit.Box(card, "View", {{0.5f, 0.5f}, {0.0f, -40.0f}, {kViewWidth, kViewHeight}});
   view.AddComponent<RectMask>();
-  GameObject& strip = kit.Box(view, "Strip", {{0.0f, 0.5f}, {StoreHandler::kFirstPageX, 0.0f},
-                                              {-StoreHandler::kFirstPageX + 2.0f * kPage, kViewHeight},
-                                              {0.0f, 0.5f}});
+  GameObject& strip = kit.Box(view, "Strip",
+                              {{0.0f, 0.5f},
+                               {StoreHandler::kFirstPageX, 0.0f},
+                               {-StoreHandler::kFirstPageX + 2.0f * kPage, kViewHeight},
+                               {0.0f, 0.5f}});
   s.strip = &strip;
   for (int slot = 0; slot < 6; ++slot) s.watch[static_cast<size_t>(slot)] = &Offer(kit, strip, slot, script);
 

@@ -40,9 +40,10 @@ ConsentScreen BuildConsentScreen(Engine& engine) {
               "Please accept the privacy policy to go on.", 34.0f, kWhite);
   ConsentScreen out;
   out.ppPanel = &panel;
-  out.policyButton =
-      &kit.TextButton(card, "ReadPolicy", {{0.5f, 0.0f}, {-290.0f, 90.0f}, {520.0f, 100.0f}}, "Read the privacy policy", kGrey);
-  out.acceptButton = &kit.TextButton(card, "Accept", {{0.5f, 0.0f}, {290.0f, 90.0f}, {520.0f, 100.0f}}, "Accept", kGreen);
+  out.policyButton = &kit.TextButton(card, "ReadPolicy", {{0.5f, 0.0f}, {-290.0f, 90.0f}, {520.0f, 100.0f}},
+                                     "Read the privacy policy", kGrey);
+  out.acceptButton =
+      &kit.TextButton(card, "Accept", {{0.5f, 0.0f}, {290.0f, 90.0f}, {520.0f, 100.0f}}, "Accept", kGreen);
   return out;
 }
 

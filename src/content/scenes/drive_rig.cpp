@@ -40,7 +40,8 @@ void DriveRig::KeepHeading(GamePlayScript& drive) {
   auto* follow = drive.Cam ? drive.Cam->GetComponent<VehicleCameraController>() : nullptr;
   const GameObject* taxi = bound_.get();
   const auto* controller = taxi ? taxi->GetComponent<vehicle::VehicleController>() : nullptr;
-  if (follow && controller) follow->smoothFollowSettings.followVelocity = controller->forwardSpeed() > kTravelHeadingAbove;
+  if (follow && controller)
+    follow->smoothFollowSettings.followVelocity = controller->forwardSpeed() > kTravelHeadingAbove;
 }
 
 void DriveRig::Awake() { LateUpdate(); }

@@ -53,8 +53,13 @@ std::vector<Ref<Selectable>> Selectables(const std::vector<Ref<T>>& buttons) {
 std::string TaxiName(int vehicle) { return std::string(TaxiAt(vehicle).displayName); }
 
 std::array<std::string, 7> PrizeLines() {
-  return {"1000 coins", "3000 coins", "the " + TaxiName(3), "5000 coins",
-          "the " + TaxiName(5) + " and the " + TaxiName(6), "10000 coins", "the " + TaxiName(9)};
+  return {"1000 coins",
+          "3000 coins",
+          "the " + TaxiName(3),
+          "5000 coins",
+          "the " + TaxiName(5) + " and the " + TaxiName(6),
+          "10000 coins",
+          "the " + TaxiName(9)};
 }
 
 }  // namespace
@@ -134,8 +139,7 @@ void BuildMainMenuScene(Engine& engine) {
   modes.drivingTestMode = ui.drivingTestMode;
   // A level the town cannot play keeps its button disabled; the log says why, once a menu.
   const CityMap town = ShippedCityMap();
-  modes.whyMissionClosed =
-      WhyLevelsCannotStart(town, LevelKind::Mission, static_cast<int>(ui.missionButtons.size()));
+  modes.whyMissionClosed = WhyLevelsCannotStart(town, LevelKind::Mission, static_cast<int>(ui.missionButtons.size()));
   modes.whyTestClosed = WhyLevelsCannotStart(town, LevelKind::DrivingTest, static_cast<int>(ui.testButtons.size()));
   for (const auto* list : {&modes.whyMissionClosed, &modes.whyTestClosed})
     for (const std::string& why : *list)

@@ -51,7 +51,8 @@ void BuildDialogs(Engine& engine, MenuUi& ui) {
 
   Dialog settings = MakeDialog(kit, canvas, "SettingsPanel", {1000.0f, 640.0f}, kGrey, "Settings", "");
   ui.settingsPanel = settings.screen;
-  ui.soundSwitch = &Switch(kit, *settings.card, "soundPannel", "Sound effects", 90.0f, &ui.soundOffLook, &ui.soundOnLook);
+  ui.soundSwitch =
+      &Switch(kit, *settings.card, "soundPannel", "Sound effects", 90.0f, &ui.soundOffLook, &ui.soundOnLook);
   ui.musicSwitch = &Switch(kit, *settings.card, "musicPannel", "Music", -40.0f, &ui.musicOffLook, &ui.musicOnLook);
   ui.settingsClose = &Action(kit, *settings.card, "Close", "Close", 0.0f, kBlue);
 
@@ -67,7 +68,8 @@ void BuildDialogs(Engine& engine, MenuUi& ui) {
 
   Dialog purchase = MakeDialog(kit, canvas, "purchasedialog", {1000.0f, 560.0f}, kAmber, "Unlock", "");
   ui.purchaseDialog = purchase.screen;
-  ui.purchaseText = &kit.LabelAt(*purchase.card, "Price", {{0.5f, 0.5f}, {0.0f, 20.0f}, {880.0f, 160.0f}}, "", 40.0f, kWhite);
+  ui.purchaseText =
+      &kit.LabelAt(*purchase.card, "Price", {{0.5f, 0.5f}, {0.0f, 20.0f}, {880.0f, 160.0f}}, "", 40.0f, kWhite);
   ui.purchaseBuy = &Action(kit, *purchase.card, "Buy", "Buy", -230.0f, kGreen);
   ui.purchaseCancel = &Action(kit, *purchase.card, "Cancel", "Cancel", 230.0f, kGrey);
 

@@ -31,8 +31,8 @@ GameObject& Counter(Kit& kit, GameObject& header, const char* name, Vec2 positio
                     Text** label) {
   GameObject& chip = kit.Box(header, name, {{1.0f, 0.5f}, position, {300.0f, 76.0f}});
   kit.Paint(chip, kit.Rounded(38), kGlass);
-  *label = &kit.LabelAt(chip, "Value", {{0.0f, 0.5f}, {90.0f, 0.0f}, {196.0f, 70.0f}, {0.0f, 0.5f}}, "0", 40.0f,
-                        kWhite, TextAnchor::MiddleLeft);
+  *label = &kit.LabelAt(chip, "Value", {{0.0f, 0.5f}, {90.0f, 0.0f}, {196.0f, 70.0f}, {0.0f, 0.5f}}, "0", 40.0f, kWhite,
+                        TextAnchor::MiddleLeft);
   (*label)->gameObject().transform().SetSiblingIndex(0);
   kit.IconAt(chip, "Icon", {{0.0f, 0.5f}, {44.0f, 0.0f}, {56.0f, 56.0f}}, icon, tint);
   return chip;
@@ -68,8 +68,8 @@ void BuildMainPanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
   GameObject& panel = kit.Stretched(canvas, "MainPanel");
   ui.mainPanel = &panel;
   kit.LabelAt(panel, "Title", {{0.0f, 1.0f}, {420.0f, -210.0f}, {760.0f, 130.0f}}, "Kerbside", 120.0f, kAmber);
-  kit.LabelAt(panel, "Tagline", {{0.0f, 1.0f}, {420.0f, -290.0f}, {760.0f, 50.0f}}, "Taxi driving in a city that never sleeps",
-              30.0f, kMuted);
+  kit.LabelAt(panel, "Tagline", {{0.0f, 1.0f}, {420.0f, -290.0f}, {760.0f, 50.0f}},
+              "Taxi driving in a city that never sleeps", 30.0f, kMuted);
 
   const float x = 420.0f;
   ui.play = &kit.TextButton(panel, "Play", {{0.0f, 0.5f}, {x, 150.0f}, {600.0f, 130.0f}}, "Play", kGreen,
@@ -108,8 +108,8 @@ Button& ModeTile(Kit& kit, GameObject& parent, const char* name, float x, const 
   kit.LabelAt(o, "Name", {{0.5f, 1.0f}, {0.0f, -80.0f}, {360.0f, 80.0f}}, title, 46.0f, kWhite);
   kit.LabelAt(o, "About", {{0.5f, 0.5f}, {0.0f, 20.0f}, {340.0f, 180.0f}}, about, 28.0f, kWhite);
   if (buy) {
-    Button& b = kit.TextButton(o, "Buy", {{0.5f, 0.0f}, {0.0f, 70.0f}, {320.0f, 96.0f}},
-                               "Buy " + std::to_string(price), kAmber, kit.Icon(UiIcon::Coin));
+    Button& b = kit.TextButton(o, "Buy", {{0.5f, 0.0f}, {0.0f, 70.0f}, {320.0f, 96.0f}}, "Buy " + std::to_string(price),
+                               kAmber, kit.Icon(UiIcon::Coin));
     *buy = &b;
   }
   return tile;
@@ -124,15 +124,15 @@ void BuildModePanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
   GameObject& modes = kit.Stretched(panel, "modeSelectionPannel");
   ui.modeSelectionPannel = &modes;
   kit.LabelAt(modes, "Title", {{0.5f, 1.0f}, {0.0f, -200.0f}, {1200.0f, 100.0f}}, "Choose a mode", 72.0f, kWhite);
-  ui.freeMode = &ModeTile(kit, modes, "FreeMode", -630.0f, "Free ride", "Drive the town at your own pace and pick up anyone who waves.",
-                          kGreen, 0, nullptr);
-  ui.careerMode = &ModeTile(kit, modes, "CareerMode", -210.0f, "Career", "Fares, fines and experience: build your name as a cabbie.",
-                            kBlue, 500, &ui.careerUnlock);
+  ui.freeMode = &ModeTile(kit, modes, "FreeMode", -630.0f, "Free ride",
+                          "Drive the town at your own pace and pick up anyone who waves.", kGreen, 0, nullptr);
+  ui.careerMode = &ModeTile(kit, modes, "CareerMode", -210.0f, "Career",
+                            "Fares, fines and experience: build your name as a cabbie.", kBlue, 500, &ui.careerUnlock);
   ui.missionMode = &ModeTile(kit, modes, "MissionMode", 210.0f, "Missions", "Five timed jobs, from one fare to four.",
                              kViolet, 1000, &ui.missionUnlock);
   ui.drivingTestMode = &ModeTile(kit, modes, "DrivingTestMode", 630.0f, "Driving tests",
-                                 "Beginner, advance and pro licence: drive without a scratch.", {0.8f, 0.45f, 0.12f, 1.0f},
-                                 100, &ui.drivingTestUnlock);
+                                 "Beginner, advance and pro licence: drive without a scratch.",
+                                 {0.8f, 0.45f, 0.12f, 1.0f}, 100, &ui.drivingTestUnlock);
   ui.modeBack = &kit.TextButton(modes, "Back", {{0.0f, 0.0f}, {200.0f, 80.0f}, {280.0f, 90.0f}}, "Back", kGrey);
 
   // Missions: a strip of five under a mask, with arrows.
@@ -148,8 +148,8 @@ void BuildModePanel(Kit& kit, GameObject& canvas, MenuUi& ui) {
     const std::string name = "Mission" + std::to_string(m + 1);
     Button& b = Lockable(
         kit.TextButton(strip, name, {{0.0f, 0.5f}, {210.0f + 420.0f * m, 0.0f}, {390.0f, 420.0f}}, "", kViolet));
-    kit.LabelAt(b.gameObject(), "Name", {{0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 70.0f}}, "Mission " + std::to_string(m + 1),
-                44.0f, kWhite);
+    kit.LabelAt(b.gameObject(), "Name", {{0.5f, 1.0f}, {0.0f, -60.0f}, {360.0f, 70.0f}},
+                "Mission " + std::to_string(m + 1), 44.0f, kWhite);
     kit.LabelAt(b.gameObject(), "Objective", {{0.5f, 0.5f}, {0.0f, 0.0f}, {340.0f, 200.0f}},
                 std::string(GameConstants::missionsObjective[static_cast<size_t>(m)]), 28.0f, kWhite);
     const int seconds = static_cast<int>(GameConstants::missionsTime[static_cast<size_t>(m)]);
@@ -191,11 +191,12 @@ void BuildVehiclePanel(Kit& kit, GameObject& canvas, MenuUi& ui, const std::stri
   GameObject& card = kit.Box(panel, "Card", {{0.0f, 0.5f}, {420.0f, -40.0f}, {640.0f, 560.0f}});
   kit.Paint(card, kit.Rounded(32), kPanelGlass);
   kit.LabelAt(card, "Title", {{0.5f, 1.0f}, {0.0f, -70.0f}, {600.0f, 80.0f}}, "Your taxi", 56.0f, kWhite);
-  ui.vehicleName = &kit.LabelAt(card, "Name", {{0.5f, 0.5f}, {0.0f, 70.0f}, {600.0f, 70.0f}}, vehicleName, 48.0f, kAmber);
+  ui.vehicleName =
+      &kit.LabelAt(card, "Name", {{0.5f, 0.5f}, {0.0f, 70.0f}, {600.0f, 70.0f}}, vehicleName, 48.0f, kAmber);
   kit.LabelAt(card, "Note", {{0.5f, 0.5f}, {0.0f, -30.0f}, {560.0f, 110.0f}},
               "The taxi rank opens soon; until then you drive this one through the town by day.", 28.0f, kMuted);
-  ui.vehicleContinue = &kit.TextButton(card, "Continue", {{0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 110.0f}}, "Drive", kGreen,
-                                       kit.Icon(UiIcon::Play));
+  ui.vehicleContinue = &kit.TextButton(card, "Continue", {{0.5f, 0.0f}, {0.0f, 190.0f}, {520.0f, 110.0f}}, "Drive",
+                                       kGreen, kit.Icon(UiIcon::Play));
   ui.vehicleBack = &kit.TextButton(card, "Back", {{0.5f, 0.0f}, {-135.0f, 70.0f}, {250.0f, 90.0f}}, "Back", kGrey);
   ui.vehicleStore = &kit.TextButton(card, "Store", {{0.5f, 0.0f}, {135.0f, 70.0f}, {250.0f, 90.0f}}, "Store", kViolet);
 }
@@ -209,8 +210,8 @@ void BuildLevelPage(Kit& kit, GameObject& canvas, MenuUi& ui) {
   for (int i = 0; i < 15; ++i) {
     const float x = -560.0f + 280.0f * static_cast<float>(i % 5);
     const float y = 190.0f - 190.0f * static_cast<float>(i / 5);
-    Button& b = Lockable(
-        kit.TextButton(page, "Level" + std::to_string(i + 1), {{0.5f, 0.5f}, {x, y - 40.0f}, {240.0f, 160.0f}}, "", kBlue));
+    Button& b = Lockable(kit.TextButton(page, "Level" + std::to_string(i + 1),
+                                        {{0.5f, 0.5f}, {x, y - 40.0f}, {240.0f, 160.0f}}, "", kBlue));
     // The lock badge is the button's first child.
     GameObject& lock = kit.Box(b.gameObject(), "Lock", {{0.5f, 0.0f}, {0.0f, 26.0f}, {200.0f, 40.0f}});
     kit.Paint(lock, kit.Rounded(16), {0.1f, 0.12f, 0.18f, 0.85f}).raycastTarget = false;

@@ -89,10 +89,11 @@ void BuildAchievements(Kit& kit, GameObject& canvas, MenuUi& ui) {
     kit.LabelAt(row, "Goal", {{0.0f, 0.5f}, {112.0f, -22.0f}, {560.0f, 36.0f}, {0.0f, 0.5f}}, look.goal, 26.0f, kMuted,
                 TextAnchor::MiddleLeft);
     Achievements entry;
-    entry.progressText = &kit.LabelAt(row, "Progress", {{0.5f, 0.5f}, {160.0f, 0.0f}, {260.0f, 60.0f}}, "", 36.0f, kWhite);
+    entry.progressText =
+        &kit.LabelAt(row, "Progress", {{0.5f, 0.5f}, {160.0f, 0.0f}, {260.0f, 60.0f}}, "", 36.0f, kWhite);
     kit.IconAt(row, "Coin", {{1.0f, 0.5f}, {-400.0f, 0.0f}, {48.0f, 48.0f}}, kit.Icon(UiIcon::Coin), kAmber);
-    kit.LabelAt(row, "Reward", {{1.0f, 0.5f}, {-365.0f, 0.0f}, {130.0f, 60.0f}, {0.0f, 0.5f}}, std::to_string(look.reward),
-                36.0f, kAmber, TextAnchor::MiddleLeft);
+    kit.LabelAt(row, "Reward", {{1.0f, 0.5f}, {-365.0f, 0.0f}, {130.0f, 60.0f}, {0.0f, 0.5f}},
+                std::to_string(look.reward), 36.0f, kAmber, TextAnchor::MiddleLeft);
     Button& claim = kit.TextButton(row, "Claim", {{1.0f, 0.5f}, {-115.0f, 0.0f}, {190.0f, 74.0f}}, "Claim", kGreen);
     ui.claimButtons[n] = &claim;
     GameObject& stamp = kit.Box(row, "Claimed", {{1.0f, 0.5f}, {-115.0f, 0.0f}, {190.0f, 74.0f}});

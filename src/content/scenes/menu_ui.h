@@ -31,9 +31,9 @@ struct MenuUi {
 
   Ref<GameObject> mainPanel;
   Ref<Button> play, careerLevels, store, settings, dailyPrize, rate, moreGames, privacy, quit;
-  Ref<Button> achievements;          // wears the badge while anything is claimable
+  Ref<Button> achievements;  // wears the badge while anything is claimable
   Ref<GameObject> achievementsBadge;
-  Ref<Button> headerStore;           // the "+" beside the header's coins
+  Ref<Button> headerStore;  // the "+" beside the header's coins
 
   // The mode panel and its three sub-panels.
   Ref<GameObject> modePanel, modeSelectionPannel, missionSelectionPannel, drivingTestPannel;

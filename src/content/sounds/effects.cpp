@@ -36,8 +36,8 @@ Buffer NoiseBurst(float seconds, uint32_t seed, float lowCut, float highCut, flo
 
 // A brass-like note: a saw with a little vibrato, softened so it is warm rather than buzzy.
 Buffer Brass(float midi, float seconds) {
-  Buffer b = synth::Tone({.wave = Wave::Saw, .hz = synth::NoteHz(midi), .vibratoHz = 5.5f, .vibratoCents = 12.0f},
-                         seconds);
+  Buffer b =
+      synth::Tone({.wave = Wave::Saw, .hz = synth::NoteHz(midi), .vibratoHz = 5.5f, .vibratoCents = 12.0f}, seconds);
   synth::LowPass(b, 2200.0f, 2);
   synth::Shape(b, {.attack = 0.02f, .decay = 0.08f, .sustain = 0.75f, .release = 0.08f});
   return b;
@@ -71,8 +71,8 @@ ClipPtr MakePurchase(std::string name) {
   for (int i = 0; i < 4; ++i) {
     const bool last = i == 3;
     Buffer note = synth::Tone({.wave = Wave::Triangle, .hz = synth::NoteHz(notes[i])}, last ? 0.5f : 0.3f);
-    synth::MixInto(note, synth::Tone({.wave = Wave::Square, .hz = synth::NoteHz(notes[i]), .duty = 0.25f},
-                                     note.seconds()),
+    synth::MixInto(note,
+                   synth::Tone({.wave = Wave::Square, .hz = synth::NoteHz(notes[i]), .duty = 0.25f}, note.seconds()),
                    0.0f, 0.25f);
     synth::LowPass(note, 5000.0f);
     synth::Pluck(note, last ? 0.16f : 0.09f, 0.003f);
@@ -129,7 +129,7 @@ ClipPtr MakeChangePiece(std::string name) {
 }
 
 ClipPtr MakeCameraShutter(std::string name) {
-  Buffer b = NoiseBurst(0.03f, 31, 2000.0f, 9000.0f, 0.005f);   // the blades open
+  Buffer b = NoiseBurst(0.03f, 31, 2000.0f, 9000.0f, 0.005f);     // the blades open
   Buffer rattle = NoiseBurst(0.05f, 37, 600.0f, 4000.0f, 0.02f);  // the mechanism moving
   synth::MixInto(b, rattle, 0.012f, 0.25f);
   synth::MixInto(b, NoiseBurst(0.05f, 41, 1200.0f, 7000.0f, 0.01f), 0.085f, 1.2f);  // and close

@@ -35,11 +35,11 @@ struct Note {
   float midi;
 };
 constexpr Note kMelody[] = {
-    {0, 1, 67},  {1, 1, 72},  {2, 2, 76},  {4, 2, 79},  {6, 2, 76},               // C
-    {8, 1, 74},  {9, 1, 71},  {10, 2, 74}, {12, 3, 79},                           // G
+    {0, 1, 67},  {1, 1, 72},  {2, 2, 76},  {4, 2, 79},  {6, 2, 76},                // C
+    {8, 1, 74},  {9, 1, 71},  {10, 2, 74}, {12, 3, 79},                            // G
     {16, 1, 72}, {17, 1, 76}, {18, 2, 81}, {20, 1, 79}, {21, 1, 76}, {22, 2, 72},  // Am
-    {24, 2, 69}, {26, 1, 72}, {27, 1, 77}, {28, 2, 81}, {30, 2, 79},              // F
-    {32, 2, 77}, {34, 1, 76}, {35, 1, 74}, {36, 2, 69}, {38, 2, 74},              // Dm
+    {24, 2, 69}, {26, 1, 72}, {27, 1, 77}, {28, 2, 81}, {30, 2, 79},               // F
+    {32, 2, 77}, {34, 1, 76}, {35, 1, 74}, {36, 2, 69}, {38, 2, 74},               // Dm
     {40, 1, 71}, {41, 1, 74}, {42, 2, 79}, {44, 1, 77}, {45, 1, 74}, {46, 2, 71},  // G
 };
 
@@ -67,8 +67,8 @@ Buffer Lead(float midi, int eighths) {
   const float seconds = At(eighths) + 0.12f;
   Buffer b = synth::Tone({.wave = Wave::Triangle, .hz = synth::NoteHz(midi), .vibratoHz = 5.0f, .vibratoCents = 8.0f},
                          seconds);
-  synth::MixInto(b, synth::Tone({.wave = Wave::Square, .hz = synth::NoteHz(midi + 12.0f), .duty = 0.2f}, seconds),
-                 0.0f, 0.12f);
+  synth::MixInto(b, synth::Tone({.wave = Wave::Square, .hz = synth::NoteHz(midi + 12.0f), .duty = 0.2f}, seconds), 0.0f,
+                 0.12f);
   synth::LowPass(b, 4500.0f);
   synth::Shape(b, {.attack = 0.01f, .decay = 0.1f, .sustain = 0.7f, .release = 0.16f});
   return b;

@@ -18,16 +18,36 @@ struct Field {
   LazyClip SoundBank::*member;
 };
 
-#define KS_FIELD(f) Field{#f, &SoundBank::f}
+#define KS_FIELD(f) \
+  Field { #f, &SoundBank::f }
 constexpr std::array kFields = {
-    KS_FIELD(buttonClickClip), KS_FIELD(coinPopClip), KS_FIELD(coinPickClip), KS_FIELD(purchaseClip),
-    KS_FIELD(levelCompleteClip), KS_FIELD(coinsCounting), KS_FIELD(bipClip), KS_FIELD(beepClip),
-    KS_FIELD(changePieceClip), KS_FIELD(cameraShutterClip), KS_FIELD(upgradeClip), KS_FIELD(Horn),
+    KS_FIELD(buttonClickClip),
+    KS_FIELD(coinPopClip),
+    KS_FIELD(coinPickClip),
+    KS_FIELD(purchaseClip),
+    KS_FIELD(levelCompleteClip),
+    KS_FIELD(coinsCounting),
+    KS_FIELD(bipClip),
+    KS_FIELD(beepClip),
+    KS_FIELD(changePieceClip),
+    KS_FIELD(cameraShutterClip),
+    KS_FIELD(upgradeClip),
+    KS_FIELD(Horn),
     KS_FIELD(musicLoop),
-    KS_FIELD(three), KS_FIELD(two), KS_FIELD(one), KS_FIELD(go),
-    KS_FIELD(MaleThanku), KS_FIELD(FemaleThanku), KS_FIELD(MaleScream), KS_FIELD(FemaleScream),
-    KS_FIELD(CallTaxiMan), KS_FIELD(CallTaxiFemale), KS_FIELD(SlowDownMale), KS_FIELD(SlowDownFemale),
-    KS_FIELD(CrazyMale), KS_FIELD(CrazyFemale),
+    KS_FIELD(three),
+    KS_FIELD(two),
+    KS_FIELD(one),
+    KS_FIELD(go),
+    KS_FIELD(MaleThanku),
+    KS_FIELD(FemaleThanku),
+    KS_FIELD(MaleScream),
+    KS_FIELD(FemaleScream),
+    KS_FIELD(CallTaxiMan),
+    KS_FIELD(CallTaxiFemale),
+    KS_FIELD(SlowDownMale),
+    KS_FIELD(SlowDownFemale),
+    KS_FIELD(CrazyMale),
+    KS_FIELD(CrazyFemale),
 };
 #undef KS_FIELD
 

@@ -26,7 +26,6 @@ constexpr int kBlocksZ = 7;      // blocks ahead (z)
 constexpr float kCityLeft = -kBlock * kBlocksX * 0.5f;
 constexpr float kCityNear = -30.0f;
 
-
 MeshRenderer& Place(Engine& e, GameObject* parent, const char* name, const MeshPtr& mesh, const MaterialPtr& material,
                     Vec3 position, Vec3 scale = Vec3(1.0f), float yaw = 0.0f) {
   GameObject& o = e.CreateObject(name, parent);

@@ -13,7 +13,7 @@ namespace ks {
 struct AudioClip {
   std::string name;
   int sampleRate = 22050;
-  int channels = 1;                // 1 mono, 2 stereo (interleaved)
+  int channels = 1;  // 1 mono, 2 stereo (interleaved)
   std::vector<int16_t> samples;
 
   // Seconds of sound.

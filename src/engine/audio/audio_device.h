@@ -14,7 +14,7 @@ namespace ks {
 struct PlayRequest {
   int voice = 0;
   ClipPtr clip;
-  float volume = 1.0f;     // 0..1, clamped
+  float volume = 1.0f;  // 0..1, clamped
   bool loop = false;
   // false: replaces the voice's current sound (music, a looped engine). true: overlaps whatever
   // the voice already plays, so two one-shots started in the same frame both sound.
@@ -31,8 +31,8 @@ class AudioDevice {
   virtual int OpenVoice() = 0;
   virtual void CloseVoice(int voice) = 0;  // stops it first
 
-  virtual void Play(const PlayRequest& request) = 0;  // an empty clip or unknown voice: nothing
-  virtual void Stop(int voice) = 0;                   // its sound and all its one-shots
+  virtual void Play(const PlayRequest& request) = 0;    // an empty clip or unknown voice: nothing
+  virtual void Stop(int voice) = 0;                     // its sound and all its one-shots
   virtual void SetVolume(int voice, float volume) = 0;  // 0..1, clamped; applies to what plays
   virtual void SetPan(int voice, float pan) = 0;        // -1 left .. 1 right, clamped
   virtual bool IsPlaying(int voice) const = 0;          // its sound or any of its one-shots

@@ -15,7 +15,7 @@ class AudioSource : public Component {
  public:
   LazyClip clip;
   bool loop = false;
-  bool playOnAwake = false;  // plays each time it is enabled
+  bool playOnAwake = false;   // plays each time it is enabled
   float spatialBlend = 0.0f;  // 0: heard the same everywhere; 1: fully 3D
   float minDistance = 1.0f;
   float maxDistance = 500.0f;

@@ -36,9 +36,7 @@ bool OpenMixer(std::string& error) {
   return true;
 }
 
-int ToMixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 
@@ -74,17 +72,15 @@ struct MixerAudioDevice::State {
   Mix_Chunk* ChunkFor(const ClipPtr& clip) {
     if (auto it = chunks.find(clip.get()); it != chunks.end()) return it->second.chunk;
     Chunk entry{clip, {}, nullptr};
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->channels),
-                                                 clip->sampleRate, format, static_cast<Uint8>(outChannels),
-                                                 frequency);
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip->channels), clip->sampleRate,
+                                                 format, static_cast<Uint8>(outChannels), frequency);
     bool ok = stream != nullptr &&
               SDL_AudioStreamPut(stream, clip->samples.data(), static_cast<int>(clip->samples.size() * 2)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
       entry.data.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-      ok = !entry.data.empty() &&
-           SDL_AudioStreamGet(stream, entry.data.data(), static_cast<int>(entry.data.size())) ==
-               static_cast<int>(entry.data.size());
+      ok = !entry.data.empty() && SDL_AudioStreamGet(stream, entry.data.data(), static_cast<int>(entry.data.size())) ==
+                                      static_cast<int>(entry.data.size());
     }
     if (stream) SDL_FreeAudioStream(stream);
     if (ok) entry.chunk = Mix_QuickLoad_RAW(entry.data.data(), static_cast<Uint32>(entry.data.size()));

@@ -24,8 +24,7 @@ void NullAudioDevice::Play(const PlayRequest& request) {
   if (played_.size() >= kMaxPlayed) {
     played_.erase(played_.begin(), played_.begin() + kMaxPlayed / 4);
   }
-  played_.push_back(
-      {request.clip->name, request.sourceName, voice.volume * volume, request.gameTime, request.oneShot});
+  played_.push_back({request.clip->name, request.sourceName, voice.volume * volume, request.gameTime, request.oneShot});
 }
 
 void NullAudioDevice::Stop(int voice) {

@@ -67,13 +67,14 @@ int Collect(short* wav, int count, espeak_EVENT*) {
   return 0;  // go on
 }
 
-bool Render(std::string_view text, SpeechVoice voice, const SpeechStyle& style, AudioClip& clip,
-            std::string& error) {
+bool Render(std::string_view text, SpeechVoice voice, const SpeechStyle& style, AudioClip& clip, std::string& error) {
   std::lock_guard lock(gEspeakMutex);
   if (gEspeakRate == 0) {
     gEspeakRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
-    if (gEspeakRate <= 0) gEspeakRate = -1;
-    else espeak_SetSynthCallback(Collect);
+    if (gEspeakRate <= 0)
+      gEspeakRate = -1;
+    else
+      espeak_SetSynthCallback(Collect);
   }
   if (gEspeakRate < 0) {
     error = "espeak-ng cannot start (no voice data?)";
@@ -91,8 +92,8 @@ bool Render(std::string_view text, SpeechVoice voice, const SpeechStyle& style, 
   const std::string line(text);
   clip.samples.clear();
   gSink = &clip.samples;
-  const espeak_ERROR result = espeak_Synth(line.c_str(), line.size() + 1, 0, POS_CHARACTER, 0,
-                                           espeakCHARS_UTF8, nullptr, nullptr);
+  const espeak_ERROR result =
+      espeak_Synth(line.c_str(), line.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
   gSink = nullptr;
   if (result != EE_OK || clip.samples.empty()) {
     error = "espeak-ng produced no sound";
@@ -118,8 +119,7 @@ SpeechSynth::SpeechSynth(std::filesystem::path cacheDir) : cacheDir_(std::move(c
 
 bool SpeechSynth::available() { return KERBSIDE_HAVE_ESPEAK != 0; }
 
-std::filesystem::path SpeechSynth::CachePath(std::string_view text, SpeechVoice voice,
-                                             const SpeechStyle& style) const {
+std::filesystem::path SpeechSynth::CachePath(std::string_view text, SpeechVoice voice, const SpeechStyle& style) const {
   if (cacheDir_.empty()) return {};
   char settings[160];
   std::snprintf(settings, sizeof settings, "v%d|%s|%s|%d|%d|%d|%d|", kRenderVersion, EngineVersion().c_str(),
@@ -141,8 +141,8 @@ ClipPtr SpeechSynth::Speak(std::string_view text, SpeechVoice voice, const Speec
       clip->name = std::move(name);
       return std::make_shared<const AudioClip>(std::move(*clip));
     }
-    log.Info("speech: cache file " + cached.filename().string() + " is damaged (" +
-             (why.empty() ? "empty" : why) + "), speaking it again");
+    log.Info("speech: cache file " + cached.filename().string() + " is damaged (" + (why.empty() ? "empty" : why) +
+             "), speaking it again");
   }
 
   AudioClip clip;

@@ -19,10 +19,10 @@ enum class SpeechVoice { Male, Female };
 
 // How a line is said; all of it goes into the cache key.
 struct SpeechStyle {
-  int rate = 160;     // words a minute, 80..450
-  int pitch = 50;     // 0..100, 50 is the voice's own
-  int range = 60;     // 0..100, how much the pitch moves
-  int volume = 100;   // 0..200
+  int rate = 160;    // words a minute, 80..450
+  int pitch = 50;    // 0..100, 50 is the voice's own
+  int range = 60;    // 0..100, how much the pitch moves
+  int volume = 100;  // 0..200
 };
 
 class SpeechSynth {
@@ -36,8 +36,8 @@ class SpeechSynth {
   // The line as a mono clip named `name` at espeak-ng's rate (22050 Hz). nullptr when espeak-ng
   // is missing or fails, with the reason in `error`; callers then fall back to something else.
   // A cache file that does not read back is logged and rendered again.
-  ClipPtr Speak(std::string_view text, SpeechVoice voice, const SpeechStyle& style, std::string name,
-                Log& log, std::string* error = nullptr);
+  ClipPtr Speak(std::string_view text, SpeechVoice voice, const SpeechStyle& style, std::string name, Log& log,
+                std::string* error = nullptr);
 
   // Where Speak keeps this line; empty without a cache folder.
   std::filesystem::path CachePath(std::string_view text, SpeechVoice voice, const SpeechStyle& style) const;

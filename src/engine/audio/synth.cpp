@@ -116,11 +116,21 @@ Buffer Tone(const Osc& osc, float seconds, int sampleRate) {
   Buffer out{sampleRate, std::vector<float>(SamplesFor(seconds, sampleRate))};
   if (out.samples.empty()) return out;
   switch (osc.wave) {
-    case Wave::Sine: Render<Wave::Sine>(osc, out.samples, sampleRate); break;
-    case Wave::Square: Render<Wave::Square>(osc, out.samples, sampleRate); break;
-    case Wave::Saw: Render<Wave::Saw>(osc, out.samples, sampleRate); break;
-    case Wave::Triangle: Render<Wave::Triangle>(osc, out.samples, sampleRate); break;
-    case Wave::Noise: Render<Wave::Noise>(osc, out.samples, sampleRate); break;
+    case Wave::Sine:
+      Render<Wave::Sine>(osc, out.samples, sampleRate);
+      break;
+    case Wave::Square:
+      Render<Wave::Square>(osc, out.samples, sampleRate);
+      break;
+    case Wave::Saw:
+      Render<Wave::Saw>(osc, out.samples, sampleRate);
+      break;
+    case Wave::Triangle:
+      Render<Wave::Triangle>(osc, out.samples, sampleRate);
+      break;
+    case Wave::Noise:
+      Render<Wave::Noise>(osc, out.samples, sampleRate);
+      break;
   }
   return out;
 }
@@ -146,8 +156,7 @@ void Shape(Buffer& buffer, const Adsr& adsr) {
   };
   const float releaseFrom = level(releaseStart);
   for (size_t i = 0; i < n; ++i) {
-    float g = i < releaseStart ? level(i)
-                               : releaseFrom * static_cast<float>(n - i) / static_cast<float>(release);
+    float g = i < releaseStart ? level(i) : releaseFrom * static_cast<float>(n - i) / static_cast<float>(release);
     buffer.samples[i] *= g;
   }
 }

@@ -13,8 +13,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (sink_) sink_->Write(level, text);
   if (echo_ && level >= echoFrom_) {
     static constexpr const char* kPrefix[] = {"", "warning: ", "error: "};
-    std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(text.size()),
-                 text.data());
+    std::fprintf(stderr, "%s%.*s\n", kPrefix[static_cast<int>(level)], static_cast<int>(text.size()), text.data());
   }
 }
 

@@ -2,11 +2,11 @@
 // Maths types and the conventions of space: left-handed, +Y up, +Z forward, +X right, metres,
 // degrees at every API edge. Euler angles apply Z, then X, then Y (yaw is the Y angle, pitch the X
 // angle), so a heading is atan2(v.x, v.z) and Euler(pitch, yaw, 0) looks where it says.
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
-#include <glm/mat4x4.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 namespace ks {
 

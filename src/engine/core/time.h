@@ -11,10 +11,10 @@ struct Time {
   // Physics never runs more than this many catch-up steps in one frame.
   static constexpr int kMaxFixedStepsPerFrame = 8;
 
-  double time = 0.0;            // game seconds since the run started (scaled)
-  double unscaledTime = 0.0;    // real seconds as the loop measured them
-  double fixedTime = 0.0;       // game time of the last physics step
-  float deltaTime = 0.0f;       // this frame's game seconds (scaled; fixedDeltaTime inside a step)
+  double time = 0.0;          // game seconds since the run started (scaled)
+  double unscaledTime = 0.0;  // real seconds as the loop measured them
+  double fixedTime = 0.0;     // game time of the last physics step
+  float deltaTime = 0.0f;     // this frame's game seconds (scaled; fixedDeltaTime inside a step)
   float unscaledDeltaTime = 0.0f;
   float fixedDeltaTime = kFixedDeltaTime;
   float timeScale = 1.0f;

@@ -46,7 +46,8 @@ void LogFile::Rotate() {
   std::error_code ec;
   std::filesystem::remove(Numbered(path_, limits_.maxFiles - 1), ec);
   for (int n = limits_.maxFiles - 2; n >= 0; --n) {
-    if (std::filesystem::exists(Numbered(path_, n), ec)) std::filesystem::rename(Numbered(path_, n), Numbered(path_, n + 1), ec);
+    if (std::filesystem::exists(Numbered(path_, n), ec))
+      std::filesystem::rename(Numbered(path_, n), Numbered(path_, n + 1), ec);
   }
   if (limits_.maxFiles <= 1) std::filesystem::remove(path_, ec);
   Open(nullptr);

@@ -58,7 +58,8 @@ std::filesystem::path Resolve(const BaseRule& rule, const EnvLookup& env, bool m
       return base / kAppDirName;
     } else {
       notes.push_back(std::string("cannot use ") + rule.variable + " (" + (base / kAppDirName).string() + ": " + why +
-                      "); the " + rule.what + " folder is " + (fallback.empty() ? std::string("none") : fallback.string()));
+                      "); the " + rule.what + " folder is " +
+                      (fallback.empty() ? std::string("none") : fallback.string()));
     }
   }
   if (fallback.empty()) return {};

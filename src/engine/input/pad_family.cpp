@@ -42,22 +42,38 @@ std::string_view PadButtonPrompt(PadFamily family, PadButton button) {
                          : family == PadFamily::Nintendo    ? kNintendo
                                                             : kGeneric;
   switch (button) {
-    case PadButton::A: return labels[0];
-    case PadButton::B: return labels[1];
-    case PadButton::X: return labels[2];
-    case PadButton::Y: return labels[3];
-    case PadButton::Back: return labels[4];
-    case PadButton::Guide: return labels[5];
-    case PadButton::Start: return labels[6];
-    case PadButton::LeftShoulder: return labels[7];
-    case PadButton::RightShoulder: return labels[8];
-    case PadButton::LeftStick: return "L3";
-    case PadButton::RightStick: return "R3";
-    case PadButton::DPadUp: return "D-pad up";
-    case PadButton::DPadDown: return "D-pad down";
-    case PadButton::DPadLeft: return "D-pad left";
-    case PadButton::DPadRight: return "D-pad right";
-    case PadButton::Count: break;
+    case PadButton::A:
+      return labels[0];
+    case PadButton::B:
+      return labels[1];
+    case PadButton::X:
+      return labels[2];
+    case PadButton::Y:
+      return labels[3];
+    case PadButton::Back:
+      return labels[4];
+    case PadButton::Guide:
+      return labels[5];
+    case PadButton::Start:
+      return labels[6];
+    case PadButton::LeftShoulder:
+      return labels[7];
+    case PadButton::RightShoulder:
+      return labels[8];
+    case PadButton::LeftStick:
+      return "L3";
+    case PadButton::RightStick:
+      return "R3";
+    case PadButton::DPadUp:
+      return "D-pad up";
+    case PadButton::DPadDown:
+      return "D-pad down";
+    case PadButton::DPadLeft:
+      return "D-pad left";
+    case PadButton::DPadRight:
+      return "D-pad right";
+    case PadButton::Count:
+      break;
   }
   return "";
 }

@@ -20,7 +20,7 @@ struct DayNightRig {
   Material* lampHeads = nullptr;
   Material* windows = nullptr;
   RainEffect* rain = nullptr;
-  Vec3 daySun{40.0f, 65.0f, 0.0f};    // Euler angles of the sun by day
+  Vec3 daySun{40.0f, 65.0f, 0.0f};     // Euler angles of the sun by day
   Vec3 nightSun{35.0f, 140.0f, 0.0f};  // and of the moon by night
 };
 

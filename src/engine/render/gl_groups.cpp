@@ -94,8 +94,8 @@ void GlRenderer::CollectGroups(const std::vector<MeshRenderer*>& renderers,
                                bool farMeshes) {
   float lodDistance[kDrawDetailCount];
   for (int d = 0; d < kDrawDetailCount; ++d)
-    lodDistance[d] = farMeshes ? LodDistance(renderer_.quality().current(), shadowPass, static_cast<DrawDetail>(d))
-                               : INFINITY;
+    lodDistance[d] =
+        farMeshes ? LodDistance(renderer_.quality().current(), shadowPass, static_cast<DrawDetail>(d)) : INFINITY;
   for (size_t i = 0; i < groupCount_; ++i) {
     groups_[i].instances.clear();
     groups_[i].distances.clear();

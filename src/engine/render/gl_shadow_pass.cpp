@@ -127,7 +127,8 @@ void GlRenderer::DrawShadowMap(const Camera& mainCamera, const Light& sun, int t
   for (const StaticBatch& b : staticBatches_) {
     if (!frustum.Intersects(b.bounds)) continue;
     receives(*b.material, b.bounds, b.layerBit);
-    if (b.castShadows && (mainCamera.cullingMask & b.layerBit) && b.bounds.Distance(eye) <= ShadowCastReach(q, b.detail))
+    if (b.castShadows && (mainCamera.cullingMask & b.layerBit) &&
+        b.bounds.Distance(eye) <= ShadowCastReach(q, b.detail))
       batches.push_back(&b);
   }
   // Only casters whose shadow can fall on something a camera shows (every camera drawn this

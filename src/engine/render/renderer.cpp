@@ -203,7 +203,8 @@ std::vector<MeshRenderer*> Renderer::VisibleRenderers(const Camera& camera, floa
   const bool perspective = camera.projection == Camera::Projection::Perspective;
   float reach[kDrawDetailCount];
   for (int d = 0; d < kDrawDetailCount; ++d)
-    reach[d] = perspective ? DrawReach(static_cast<DrawDetail>(d), quality_.current(), environment()) : camera.farClipPlane;
+    reach[d] =
+        perspective ? DrawReach(static_cast<DrawDetail>(d), quality_.current(), environment()) : camera.farClipPlane;
   std::vector<MeshRenderer*> out;
   for (MeshRenderer* r : meshRenderers_) {
     if (!r->mesh || !r->material || r->mesh->indices.empty()) continue;

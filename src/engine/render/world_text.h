@@ -20,9 +20,9 @@ class WorldText : public Component {
   std::string text;
   float lineHeight = 0.1f;  // metres from one baseline to the next
   Vec4 color{1.0f};
-  Vec4 background{0.0f};    // drawn behind the text where its alpha is above 0
+  Vec4 background{0.0f};  // drawn behind the text where its alpha is above 0
   Align alignment = Align::Center;
-  int pixelSize = 48;       // how finely the text is set
+  int pixelSize = 48;  // how finely the text is set
 
   void Awake() override;
   void LateUpdate() override;

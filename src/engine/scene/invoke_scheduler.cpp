@@ -25,7 +25,8 @@ bool InvokeScheduler::IsInvoking(const Component* owner, const InvokeKey& key) c
 }
 
 bool InvokeScheduler::IsInvoking(const Component* owner) const {
-  return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return !e.cancelled && e.owner == owner; });
+  return std::any_of(entries_.begin(), entries_.end(),
+                     [&](const Entry& e) { return !e.cancelled && e.owner == owner; });
 }
 
 void InvokeScheduler::RunDue() {

@@ -25,9 +25,9 @@ class AsyncOperation;
 struct RoutineWait {
   enum class Kind { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep, Condition, Child, Async };
   Kind kind = Kind::None;
-  double until = 0.0;                    // GameTime / RealTime
-  int64_t frame = 0;                     // frame on which the wait began
-  std::function<bool()> condition;       // Condition
+  double until = 0.0;                          // GameTime / RealTime
+  int64_t frame = 0;                           // frame on which the wait began
+  std::function<bool()> condition;             // Condition
   std::shared_ptr<struct RoutineState> child;  // Child
   std::shared_ptr<AsyncOperation> async;       // Async
 };

@@ -29,9 +29,14 @@ bool RoutineScheduler::StartChild(const std::shared_ptr<RoutineState>& child,
 
 void RoutineScheduler::BeginWait(RoutineState& state, RoutineWait wait) {
   switch (wait.kind) {
-    case RoutineWait::Kind::GameTime: wait.until += time_.time; break;
-    case RoutineWait::Kind::RealTime: wait.until += time_.unscaledTime; break;
-    default: break;
+    case RoutineWait::Kind::GameTime:
+      wait.until += time_.time;
+      break;
+    case RoutineWait::Kind::RealTime:
+      wait.until += time_.unscaledTime;
+      break;
+    default:
+      break;
   }
   wait.frame = wait.kind == RoutineWait::Kind::FixedStep ? fixedSteps_ : time_.frameCount;
   state.wait = std::move(wait);
@@ -103,12 +108,18 @@ bool RoutineScheduler::Due(const RoutineState& s, RoutineWait::Kind phase) const
   // Every other wait ends at the earliest in the frame after it began.
   if (time_.frameCount <= w.frame) return false;
   switch (w.kind) {
-    case K::GameTime: return time_.time >= w.until;
-    case K::RealTime: return time_.unscaledTime >= w.until;
-    case K::NextFrame: return true;
-    case K::Condition: return !w.condition || w.condition();
-    case K::Async: return !w.async || w.async->isDone;
-    default: return false;
+    case K::GameTime:
+      return time_.time >= w.until;
+    case K::RealTime:
+      return time_.unscaledTime >= w.until;
+    case K::NextFrame:
+      return true;
+    case K::Condition:
+      return !w.condition || w.condition();
+    case K::Async:
+      return !w.async || w.async->isDone;
+    default:
+      return false;
   }
 }
 

@@ -24,9 +24,9 @@ class RoutineScheduler {
   void StopAll();
 
   // Frame phases
-  void AfterUpdate();      // game/real-time waits, next frame, conditions, async operations
-  void AfterFixedStep();   // NextFixedStep
-  void AfterRender();      // EndOfFrame
+  void AfterUpdate();     // game/real-time waits, next frame, conditions, async operations
+  void AfterFixedStep();  // NextFixedStep
+  void AfterRender();     // EndOfFrame
 
   // Filled in on suspension.
   void BeginWait(RoutineState& state, RoutineWait wait);

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "engine/scene/engine.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ads_log.h"
 #include "game/rewards/data_gp.h"
@@ -140,8 +140,11 @@ void RewardedAdsController::BuildCard() {
   countdown_ = &Label(e, panel, "Countdown", {0.5f, 0.5f}, {0.0f, -140.0f}, {300.0f, 160.0f}, 120.0f, Vec4(1.0f));
 
   GameObject& skip = e.CreateObject("Skip", &panel);
-  skip.AddComponent<RectTransform>().SetAnchor({1.0f, 0.0f}).SetPivot({1.0f, 0.0f}).SetPosition({-60.0f, 60.0f}).SetSize(
-      {260.0f, 96.0f});
+  skip.AddComponent<RectTransform>()
+      .SetAnchor({1.0f, 0.0f})
+      .SetPivot({1.0f, 0.0f})
+      .SetPosition({-60.0f, 60.0f})
+      .SetSize({260.0f, 96.0f});
   Image& skipFace = skip.AddComponent<Image>();
   if (UiSystem* ui = e.Get<UiSystem>()) skipFace.sprite = ui->sprites().RoundedRect(24);
   skipFace.type = Image::Type::Sliced;

@@ -112,7 +112,8 @@ void GamePlayScript::SetDamageArrow() {
 void GamePlayScript::DamageOnCrash() {
   CarDamageValue = rules::DamageAfterCrash(CarDamageValue);
   SetDamageArrow();
-  if (rules::WrittenOff(CarDamageValue) && !Missing(DemagePanel != nullptr, "DemagePanel")) DemagePanel->SetActive(true);
+  if (rules::WrittenOff(CarDamageValue) && !Missing(DemagePanel != nullptr, "DemagePanel"))
+    DemagePanel->SetActive(true);
 }
 
 // ---- Service station ------------------------------------------------------------------------

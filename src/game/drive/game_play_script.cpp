@@ -32,9 +32,9 @@
 #include "game/drive/rules/ride_quality.h"
 #include "game/drive/spawn_handler.h"
 #include "game/drive/traffic_light.h"
+#include "game/frontend/level_selection.h"
 #include "game/frontend/load_next_scene.h"
 #include "game/frontend/scene_names.h"
-#include "game/frontend/level_selection.h"
 #include "game/frontend/vehicle_selection.h"
 #include "game/progress/database_manager.h"
 #include "game/progress/game_constants.h"
@@ -60,7 +60,8 @@ void Show(const Ref<GameObject>& o, bool shown) {
 
 // A mission or a driving test chosen in the menus, not a career or free drive.
 bool LevelDrive() {
-  return GameConstants::currentMode == LevelRun::kMissionMode || GameConstants::currentMode == LevelRun::kDrivingTestMode;
+  return GameConstants::currentMode == LevelRun::kMissionMode ||
+         GameConstants::currentMode == LevelRun::kDrivingTestMode;
 }
 
 void SetKinematic(const Ref<Rigidbody>& body, bool kinematic) {
@@ -486,9 +487,7 @@ void GamePlayScript::LevelComplete() {
   }
 }
 
-bool GamePlayScript::resultScreenUp() const {
-  return levelcompleteScreen && levelcompleteScreen->activeInHierarchy();
-}
+bool GamePlayScript::resultScreenUp() const { return levelcompleteScreen && levelcompleteScreen->activeInHierarchy(); }
 
 void GamePlayScript::Continue() {
   Show(levelcompleteScreen, false);

@@ -150,7 +150,8 @@ void LevelRun::RunDrivingTest(int level) {
   }
   const std::vector<Transform*> reaches = Poses(*roots[level], "ReachPoint");
   if (reaches.empty()) {
-    engine().log().Warning("LevelRun: driving test " + std::to_string(level) + " has no checkpoints; it does not start");
+    engine().log().Warning("LevelRun: driving test " + std::to_string(level) +
+                           " has no checkpoints; it does not start");
     return;
   }
   spawner->SpawnDrivingTest(level);

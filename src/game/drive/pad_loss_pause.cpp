@@ -8,7 +8,8 @@
 namespace ks {
 
 void PadLossPause::OnEnable() {
-  if (Input* input = engine().Get<Input>()) lost_ = input->padDisconnected.Subscribe([this](const GamepadInfo&) { PadLost(); });
+  if (Input* input = engine().Get<Input>())
+    lost_ = input->padDisconnected.Subscribe([this](const GamepadInfo&) { PadLost(); });
 }
 
 void PadLossPause::OnDisable() { lost_ = Subscription(); }

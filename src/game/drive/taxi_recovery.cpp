@@ -108,8 +108,7 @@ bool TaxiRecovery::OutsideTown(const GameObject& taxi) const {
 }
 
 bool TaxiRecovery::PutOnRoad(GameObject& taxi, bool facingIntoTown) {
-  const TrafficSystem* traffic =
-      city && city->TrafficData ? city->TrafficData->GetComponent<TrafficSystem>() : nullptr;
+  const TrafficSystem* traffic = city && city->TrafficData ? city->TrafficData->GetComponent<TrafficSystem>() : nullptr;
   if (!traffic) {
     engine().log().Warning("TaxiRecovery: no traffic network to put the taxi on");
     return false;
@@ -132,6 +131,5 @@ bool TaxiRecovery::PutOnRoad(GameObject& taxi, bool facingIntoTown) {
   engine().log().Info("TaxiRecovery: the taxi is back on lane " + std::to_string(spot.lane));
   return true;
 }
-
 
 }  // namespace ks

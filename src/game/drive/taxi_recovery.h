@@ -20,12 +20,12 @@ class Toast;
 
 class TaxiRecovery : public Component {
  public:
-  static constexpr float kOutsideFor = 1.0f;        // s out of the town before it is brought back
-  static constexpr float kBelowFloor = 1.5f;        // m under the town's lowest floor is fallen out
-  static constexpr int kRescueCost = 5;             // coins, in career mode only
-  static constexpr float kStuckHintAfter = 3.0f;    // s of throttle at walking speed
-  static constexpr float kWalkingSpeedKmh = 6.0f;   // at most this counts as not getting anywhere
-  static constexpr float kStuckThrottle = 0.3f;     // at least this much pedal (either way)
+  static constexpr float kOutsideFor = 1.0f;       // s out of the town before it is brought back
+  static constexpr float kBelowFloor = 1.5f;       // m under the town's lowest floor is fallen out
+  static constexpr int kRescueCost = 5;            // coins, in career mode only
+  static constexpr float kStuckHintAfter = 3.0f;   // s of throttle at walking speed
+  static constexpr float kWalkingSpeedKmh = 6.0f;  // at most this counts as not getting anywhere
+  static constexpr float kStuckThrottle = 0.3f;    // at least this much pedal (either way)
 
   Ref<toast::Toast> toast;
   Ref<CityRoots> city;                  // found at start when unset

@@ -208,8 +208,8 @@ void VehicleCameraController::TopDown(float dt) {
   const Transform& t = target->transform();
   const Vec3 f = t.forward();
   if (f.x * f.x + f.z * f.z > 1e-4f) m_smoothTargetAngle = glm::degrees(std::atan2(f.x, f.z));
-  const float yaw = LerpAngle(transform().eulerAngles().y, m_smoothTargetAngle,
-                              Clamp01(smoothFollowSettings.rotationDamping * dt));
+  const float yaw =
+      LerpAngle(transform().eulerAngles().y, m_smoothTargetAngle, Clamp01(smoothFollowSettings.rotationDamping * dt));
   const Vec3 at = t.position();
   transform().SetPosition(at - (Euler(0.0f, yaw, 0.0f) * kForward) * topViewBack + kUp * topViewHeight);
   transform().LookAt(at);

@@ -35,8 +35,8 @@ class VehicleCameraController : public Component {
   Ref<toast::Toast> toast;      // names the view after a change; none: silent
   float topViewHeight = 24.0f;  // m above the taxi, and this far behind it, looking down
   float topViewBack = 7.0f;
-  float nearest = 1.2f;         // m: scenery never pulls the chase view closer than this
-  int pullInLayers = ~0;        // what counts as scenery for that (the scene leaves out map icons)
+  float nearest = 1.2f;   // m: scenery never pulls the chase view closer than this
+  int pullInLayers = ~0;  // what counts as scenery for that (the scene leaves out map icons)
   Mode m_prevMode = Mode::SmoothFollow;
   Ref<VehicleViewConfig> vehicleView;
   float VehicleDistance = 0.0f, VehicleHeight = 0.0f, VehicleViewRatio = 0.0f;

@@ -41,10 +41,8 @@ void LevelSelection::CheckUnlockLevels() {
   StartRoutine(ButtonsAnim());
   Preferences* prefs = engine().Get<Preferences>();
   if (!prefs) return;
-  if (n >= 4 && prefs->GetInt(keys::AchievementClaimed(4)) == 0)
-    prefs->SetInt(keys::AchievementAvailable(4), 1);
-  if (n >= 14 && prefs->GetInt(keys::AchievementClaimed(6)) == 0)
-    prefs->SetInt(keys::AchievementAvailable(6), 1);
+  if (n >= 4 && prefs->GetInt(keys::AchievementClaimed(4)) == 0) prefs->SetInt(keys::AchievementAvailable(4), 1);
+  if (n >= 14 && prefs->GetInt(keys::AchievementClaimed(6)) == 0) prefs->SetInt(keys::AchievementAvailable(6), 1);
 }
 
 Routine LevelSelection::ButtonsAnim() {

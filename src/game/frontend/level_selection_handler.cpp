@@ -183,8 +183,10 @@ void LevelSelectionHandler::Update() {
   if (!view || !button) return;
   const UiRect& v = view->canvasRect();
   const UiRect& b = button->canvasRect();
-  if (b.x + b.width > v.x + v.width + 1.0f && !scrolledRight_) MissionMoveRight();
-  else if (b.x < v.x - 1.0f && scrolledRight_) MissionMoveLeft();
+  if (b.x + b.width > v.x + v.width + 1.0f && !scrolledRight_)
+    MissionMoveRight();
+  else if (b.x < v.x - 1.0f && scrolledRight_)
+    MissionMoveLeft();
 }
 
 }  // namespace ks

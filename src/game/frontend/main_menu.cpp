@@ -47,13 +47,13 @@ void MainMenu::Start() {
   ApplyChannelSwitches(engine());
   RefreshCareerLevels();
   if (coinsText && DatabaseManager::instance) coinsText->text = std::to_string(DatabaseManager::instance->GetCoins());
-  if (SoundManager* sounds = SoundManager::instance; sounds && sounds->bgAudioSource && !sounds->bgAudioSource->isPlaying())
+  if (SoundManager* sounds = SoundManager::instance;
+      sounds && sounds->bgAudioSource && !sounds->bgAudioSource->isPlaying())
     sounds->bgAudioSource->Play();
 }
 
 void MainMenu::OnEnable() {
-  if (dailyRewards)
-    claims_ = dailyRewards->onClaimPrize.Subscribe([this](int day) { OnClaimPrizeDailyRewards(day); });
+  if (dailyRewards) claims_ = dailyRewards->onClaimPrize.Subscribe([this](int day) { OnClaimPrizeDailyRewards(day); });
 }
 
 void MainMenu::OnDisable() { claims_.Reset(); }
@@ -128,9 +128,7 @@ void MainMenu::Quit() { Show(quitPanel, true); }
 
 void MainMenu::QuitNo() { Show(quitPanel, false); }
 
-void MainMenu::QuitYes() {
-  QuitApplication(engine());
-}
+void MainMenu::QuitYes() { QuitApplication(engine()); }
 
 void MainMenu::OpenPrivacy() {
   Show(privacyPanel, true);

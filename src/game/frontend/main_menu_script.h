@@ -20,8 +20,8 @@ class MainMenuScript : public Component {
   bool inLevelSelection = false;
   int unlockedLevels = 1;
   int totalCoins = 0, totalXP = 0;
-  Ref<GameObject> settingsPannel, soundPannel, musicPannel, graphicPannel, selectionPannel, exitPannel,
-      headerPannel, storePannel, watchVideoStore, purchasedialog;
+  Ref<GameObject> settingsPannel, soundPannel, musicPannel, graphicPannel, selectionPannel, exitPannel, headerPannel,
+      storePannel, watchVideoStore, purchasedialog;
   bool isMM = true;   // the main menu object is the screen in front
   bool ists = false;  // the watch-videos panel was opened over a screen back must return to
   bool isls = true;

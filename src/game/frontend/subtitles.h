@@ -21,7 +21,7 @@ class Text;
 class Subtitles : public Component {
  public:
   static constexpr float kAfterLineSeconds = 1.2f;  // kept up after the line ends, to finish reading
-  static constexpr float kMinSeconds = 1.5f;         // even a short "Thank you!" stays this long
+  static constexpr float kMinSeconds = 1.5f;        // even a short "Thank you!" stays this long
 
   // Set at assembly: the strip shown and hidden, its text, and the words of a clip by its name
   // (empty for a clip that is not a voice line).

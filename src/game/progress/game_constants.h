@@ -36,22 +36,17 @@ struct GameConstants {
       "DownTown Street No# 4", "Bank Square Street 2",    "Neo Street",
       "Amanah Mall Street",    "New Outer Park Street 4", "Uptown Alley"};
   static constexpr std::array<std::string_view, 6> completeTour = {
-      "ThankYou! Mate. That was an awesome trip.",
-      "Wow! You are an amazing Driver in Town.",
-      "Awesome! Thankyou for the tour.",
-      "That was a nice drive.",
-      "Mate! That was a very good tour.",
-      "Mate! Thanks for the Ride"};
+      "ThankYou! Mate. That was an awesome trip.", "Wow! You are an amazing Driver in Town.",
+      "Awesome! Thankyou for the tour.",           "That was a nice drive.",
+      "Mate! That was a very good tour.",          "Mate! Thanks for the Ride"};
   static inline RunStatic<int> currentSpawnPoint{0};
   // 1 free, 3 career, 2 driving test, 4 mission; set by the mode screen before a drive.
   static inline RunStatic<int> currentMode{3};
   // Seconds; entry m - 1 is the time limit of mission m.
   static constexpr std::array<float, 5> missionsTime = {160, 160, 200, 380, 320};
   static constexpr std::array<std::string_view, 5> missionsObjective = {
-      "Hey! Pick and Drop a Customer waiting. Hurry Up!",
-      "Today's Misson! Pick and Drop 2 Customers.",
-      "Today's Misson! Pick and Drop 2 Customers.",
-      "Give Pick and Drop to 3 Customers.",
+      "Hey! Pick and Drop a Customer waiting. Hurry Up!", "Today's Misson! Pick and Drop 2 Customers.",
+      "Today's Misson! Pick and Drop 2 Customers.", "Give Pick and Drop to 3 Customers.",
       "Final Mission! Provide Pick n Drop to 4 Customers. Thankyou."};
   static constexpr std::array<std::string_view, 3> drivingtestObjective = {
       "Beginner TEST! Drive Carefully without Colliding anywhere.",

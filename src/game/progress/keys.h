@@ -41,7 +41,7 @@ std::string AchievementClaimed(int n);    // "Achievement" + n + "Claimed"
 // Vehicle screens and garage (f is a vehicle's record file name, c a colour text)
 inline constexpr std::string_view TotalCoins = "Total_Coins";
 inline constexpr std::string_view SelectedCar = "Selected_Car";
-std::string UnlockedCar(int car);                                          // "Unlocked_Car" + i
+std::string UnlockedCar(int car);                                               // "Unlocked_Car" + i
 std::string VehicleBodyColor(std::string_view file, std::string_view colour);   // "Vehicle" + f + "BodyColor" + c
 std::string VehiclePlateColor(std::string_view file, std::string_view colour);  // "Vehicle" + f + "PlateColor" + c
 std::string VehicleRims(std::string_view file, int rimSet);                     // "Vehicle" + f + "Rims" + r
@@ -62,8 +62,8 @@ inline constexpr std::string_view MusicVal = "MusicVal";
 inline constexpr std::string_view GraphicVal = "GraphicVal";
 
 // Store, ads and links
-std::string WatchVideo(int tier);     // "WatchVideo" + n (tiers 1, 2, 3, 4, 5, 10)
-std::string GetWatchVideo(int offer); // "GetWatchVideo" + n
+std::string WatchVideo(int tier);      // "WatchVideo" + n (tiers 1, 2, 3, 4, 5, 10)
+std::string GetWatchVideo(int offer);  // "GetWatchVideo" + n
 inline constexpr std::string_view PPAccepted = "PPAccepted";
 inline constexpr std::string_view CanshowCustomPopup = "CanshowCustomPopup";
 std::string GameUrl(int entry);   // "Game" + n + "Url"

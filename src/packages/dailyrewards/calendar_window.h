@@ -26,6 +26,7 @@ struct CalendarWindowStyle {
 
 // The window (hidden) goes under `parent`, a full-window object of a canvas; the component
 // sits on `host`.
-DailyRewards& BuildCalendarWindow(Engine& engine, GameObject& host, GameObject& parent, const CalendarWindowStyle& style);
+DailyRewards& BuildCalendarWindow(Engine& engine, GameObject& host, GameObject& parent,
+                                  const CalendarWindowStyle& style);
 
 }  // namespace ks

@@ -67,7 +67,8 @@ void DailyRewards::Refresh() {
     claimButton->gameObject().SetActive(state_.due);
   }
   if (statusText)
-    statusText->text = state_.due ? "Day " + std::to_string(state_.day) + " prize is ready" : TimeLeftText(state_.timeLeft);
+    statusText->text =
+        state_.due ? "Day " + std::to_string(state_.day) + " prize is ready" : TimeLeftText(state_.timeLeft);
 }
 
 void DailyRewards::Claim() {

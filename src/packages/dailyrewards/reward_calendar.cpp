@@ -29,8 +29,8 @@ Clock Clock::System() {
 }
 
 std::optional<TimePoint> ParseIsoUtc(std::string_view text) {
-  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':' || text[19] != 'Z')
+  if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':' ||
+      text[19] != 'Z')
     return std::nullopt;
   auto number = [&](size_t at, size_t n, int& out) {
     out = 0;

@@ -29,9 +29,9 @@ std::string FormatIsoUtc(TimePoint t);
 
 struct DayDue {
   bool due = false;
-  int day = 1;                        // the day a claim now would pay (1–7) when due
-  std::chrono::seconds timeLeft{0};   // until the next prize, when none is due
-  bool damaged = false;               // the stored keys made no sense; day 1 is offered
+  int day = 1;                       // the day a claim now would pay (1–7) when due
+  std::chrono::seconds timeLeft{0};  // until the next prize, when none is due
+  bool damaged = false;              // the stored keys made no sense; day 1 is offered
 };
 
 // `lastRewardTime` empty: never claimed. `lastReward` is the day last claimed (0–7).

@@ -22,10 +22,10 @@ class MinimapCamera : public Component {
   // Set: the map turns with this object's heading instead (the view's camera, so the map and
   // the view agree on which way is ahead, whichever way the vehicle faces).
   Ref<GameObject> headingFrom;
-  float viewSize = 70.0f;        // metres from the centre to the top edge
-  float height = 40.0f;          // metres above the target; low, so fog on lines stays faint
-  int textureSize = 384;         // pixels, square
-  uint32_t mapLayers = 0;        // layer bits the map is drawn from (its shapes and icons)
+  float viewSize = 70.0f;  // metres from the centre to the top edge
+  float height = 40.0f;    // metres above the target; low, so fog on lines stays faint
+  int textureSize = 384;   // pixels, square
+  uint32_t mapLayers = 0;  // layer bits the map is drawn from (its shapes and icons)
   Vec4 background{0.13f, 0.16f, 0.2f, 1.0f};
 
   void Awake() override;

@@ -86,10 +86,10 @@ void TrafficCar::GoRound(float dt) {
     const Transform& me = transform();
     const Vec3 right(me.forward().z, 0.0f, -me.forward().x);
     // Where the player's car sits across the car's own path (the car itself stands off it).
-    const float lateral = glm::dot(blockers_.front()->transform().position() - me.position(), right) +
-                          mover_->sideOffset;
-    sideTarget_ = std::clamp(lateral > 0.0f ? lateral - passingClearance : lateral + passingClearance,
-                             -widestSideStep, widestSideStep);
+    const float lateral =
+        glm::dot(blockers_.front()->transform().position() - me.position(), right) + mover_->sideOffset;
+    sideTarget_ = std::clamp(lateral > 0.0f ? lateral - passingClearance : lateral + passingClearance, -widestSideStep,
+                             widestSideStep);
   }
   // Out of the lane at a crawl, as a car pulls out of a queue with full lock; back in gently.
   const float rate = passing_ ? 1.2f : std::max(mover_->speed(), 1.0f) * 0.35f;  // m/s sideways

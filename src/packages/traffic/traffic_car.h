@@ -32,10 +32,10 @@ class TrafficCar : public Component {
   // A player's car that keeps it standing in a junction this long is gone round (or, with no
   // room beside it, pushed on through at a crawl), so a taxi left across a junction never
   // stops the town for ever.
-  float playerPatience = 10.0f;  // s
-  float passingSpeed = 3.0f;     // m/s while going round
-  float passingClearance = 2.6f; // m between the path it takes and the player's car's centre
-  float widestSideStep = 3.0f;   // m it will leave its lane by, at most
+  float playerPatience = 10.0f;   // s
+  float passingSpeed = 3.0f;      // m/s while going round
+  float passingClearance = 2.6f;  // m between the path it takes and the player's car's centre
+  float widestSideStep = 3.0f;    // m it will leave its lane by, at most
 
   Hold hold() const { return hold_; }
   bool goingRound() const { return passing_; }
@@ -63,8 +63,8 @@ class TrafficCar : public Component {
   WaypointMover* mover_ = nullptr;
   Hold hold_ = Hold::None;
   std::vector<Ref<Collider>> blockers_;
-  int committedSegment_ = -1;  // drove on into a yellow: no longer stops for this line
-  int committedSignal_ = -1;  // the same, for a stand-alone signal
+  int committedSegment_ = -1;     // drove on into a yellow: no longer stops for this line
+  int committedSignal_ = -1;      // the same, for a stand-alone signal
   float waitedForPlayer_ = 0.0f;  // s stood still for the player's car in a junction
   bool passing_ = false;          // going round it; ends once it has left the sensor
   float sideTarget_ = 0.0f;

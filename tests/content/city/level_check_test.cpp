@@ -1,10 +1,11 @@
 // A level that cannot be played is named with the reason, so its list button is disabled and the
 // command line refuses it; every level of the shipped town can start.
+#include "content/city/level_check.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "content/city/level_check.h"
 #include "small_map.h"
 
 namespace ks {

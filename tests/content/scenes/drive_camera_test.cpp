@@ -19,8 +19,8 @@
 #include "game/drive/vehicle_camera_controller.h"
 #include "game/frontend/scene_names.h"
 #include "game/frontend/vehicle_selection.h"
-#include "packages/vehicle/chase_camera.h"
 #include "game/progress/keys.h"
+#include "packages/vehicle/chase_camera.h"
 #include "support/game_services.h"
 
 namespace ks {

@@ -64,31 +64,39 @@ TEST(MenuScene, BackPressesWalkBackToTheExitDialog) {
   const Case cases[] = {
       {"main", [](MenuRun&) {}, {"quit", "main", "quit"}},
       {"mode panel", [](MenuRun& m) { m.Ui().play->Press(); }, {"main", "quit"}},
-      {"missions", [](MenuRun& m) {
+      {"missions",
+       [](MenuRun& m) {
          m.prefs.SetInt(keys::UnlockedMissionMode, 1);
          m.Ui().play->Press();
          m.e.RunFrames(1);
          m.Ui().missionMode->Press();
-       }, {"ModePanel", "main", "quit"}},
+       },
+       {"ModePanel", "main", "quit"}},
       // A purchase without the coins opens the watch-videos panel: three backs to the dialog.
-      {"watch videos", [](MenuRun& m) {
+      {"watch videos",
+       [](MenuRun& m) {
          m.Ui().play->Press();
          m.e.RunFrames(1);
          m.Ui().careerUnlock->Press();
          m.Ui().purchaseBuy->Press();
-       }, {"ModePanel", "main", "quit"}},
-      {"purchase dialog", [](MenuRun& m) {
+       },
+       {"ModePanel", "main", "quit"}},
+      {"purchase dialog",
+       [](MenuRun& m) {
          m.Ui().play->Press();
          m.e.RunFrames(1);
          m.Ui().missionUnlock->Press();
-       }, {"ModePanel", "main"}},
+       },
+       {"ModePanel", "main"}},
       {"settings", [](MenuRun& m) { m.Ui().settings->Press(); }, {"main", "quit"}},
       {"calendar", [](MenuRun& m) { m.Ui().dailyPrize->Press(); }, {"main"}},
-      {"career levels", [](MenuRun& m) {
+      {"career levels",
+       [](MenuRun& m) {
          m.prefs.SetInt(keys::UnlockedCareerMode, 1);
          m.Ui().careerLevels->interactable = true;
          m.Ui().careerLevels->Press();
-       }, {"main", "quit"}},
+       },
+       {"main", "quit"}},
   };
   for (const Case& c : cases) {
     MenuRun m;
@@ -212,12 +220,18 @@ TEST_F(Menu, TheRouteByAPad) {
   };
   auto key = [&](UiKey k) {
     switch (k) {
-      case UiKey::Up: return button(SDL_CONTROLLER_BUTTON_DPAD_UP);
-      case UiKey::Down: return button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
-      case UiKey::Left: return button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-      case UiKey::Right: return button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-      case UiKey::Submit: return button(SDL_CONTROLLER_BUTTON_A);
-      default: return button(SDL_CONTROLLER_BUTTON_B);
+      case UiKey::Up:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+      case UiKey::Down:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+      case UiKey::Left:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+      case UiKey::Right:
+        return button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+      case UiKey::Submit:
+        return button(SDL_CONTROLLER_BUTTON_A);
+      default:
+        return button(SDL_CONTROLLER_BUTTON_B);
     }
   };
   pump();

@@ -14,10 +14,10 @@
 #include "game/frontend/main_menu_script.h"
 #include "game/frontend/menu_back.h"
 #include "game/progress/keys.h"
-#include "packages/dailyrewards/daily_rewards.h"
 #include "game/rewards/screens/achievements_manager.h"
 #include "game/rewards/screens/store_script.h"
 #include "game/rewards/screens/watch_video_store.h"
+#include "packages/dailyrewards/daily_rewards.h"
 #include "support/game_services.h"
 
 namespace ks {
@@ -147,9 +147,11 @@ TEST_F(MenuRewards, TheBadgeStaysInSightWhileTheDailyPrizeIsOpen) {
   const Ref<DailyRewards>& calendar = MainMenu::instance->dailyRewards;
   ASSERT_TRUE(calendar && Shown(calendar->window));
   ASSERT_TRUE(Shown(Ui().achievementsBadge));
-  const UiRect card = calendar->window->transform().GetChild(0).gameObject().GetComponent<RectTransform>()->canvasRect();
+  const UiRect card =
+      calendar->window->transform().GetChild(0).gameObject().GetComponent<RectTransform>()->canvasRect();
   const UiRect badge = Ui().achievementsBadge->GetComponent<RectTransform>()->canvasRect();
-  const bool overlap = badge.x < card.max().x && card.x < badge.max().x && badge.y < card.max().y && card.y < badge.max().y;
+  const bool overlap =
+      badge.x < card.max().x && card.x < badge.max().x && badge.y < card.max().y && card.y < badge.max().y;
   EXPECT_FALSE(overlap) << "badge at (" << badge.x << ", " << badge.y << "), card from y " << card.y;
 }
 

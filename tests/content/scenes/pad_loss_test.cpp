@@ -3,8 +3,8 @@
 
 #include "content/scenes/scenes.h"
 #include "engine/audio/audio.h"
-#include "engine/input/install_input.h"
 #include "engine/input/input.h"
+#include "engine/input/install_input.h"
 #include "engine/scene/engine.h"
 #include "engine/ui/ui_system.h"
 #include "game/drive/game_play_script.h"

@@ -80,7 +80,8 @@ TEST(WavFile, TheReaderRefusesAnythingItsWriterWouldNotMake) {
       {"byte rate lies", [](auto& b) { Put32(b, 28, 1000); }},
       {"8-bit samples", [](auto& b) { Put16(b, 34, 8); }},
       {"another chunk where data should be", [](auto& b) { std::memcpy(b.data() + 36, "LIST", 4); }},
-      {"half a stereo frame", [](auto& b) {
+      {"half a stereo frame",
+       [](auto& b) {
          b.resize(b.size() - 2);
          Put32(b, 4, static_cast<uint32_t>(b.size() - 8));
          Put32(b, 40, static_cast<uint32_t>(b.size() - 44));

@@ -21,17 +21,26 @@ struct PicturesCase {
 TEST(UserDirsTest, PicturesFollowTheVariableThenUserDirsThenTheDefault) {
   const PicturesCase cases[] = {
       {"nothing set: ~/Pictures", {{"HOME", "@/home"}}, nullptr, "@/home/Pictures"},
-      {"user-dirs.dirs under $HOME", {{"HOME", "@/home"}},
+      {"user-dirs.dirs under $HOME",
+       {{"HOME", "@/home"}},
        "# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
        "@/home/Bilder"},
       {"user-dirs.dirs with an absolute path", {{"HOME", "@/home"}}, "XDG_PICTURES_DIR=\"/srv/shots\"\n", "/srv/shots"},
-      {"user-dirs.dirs with a relative path: ignored", {{"HOME", "@/home"}}, "XDG_PICTURES_DIR=\"shots\"\n",
+      {"user-dirs.dirs with a relative path: ignored",
+       {{"HOME", "@/home"}},
+       "XDG_PICTURES_DIR=\"shots\"\n",
        "@/home/Pictures"},
-      {"the variable wins", {{"HOME", "@/home"}, {"XDG_PICTURES_DIR", "/media/pics"}},
-       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/media/pics"},
-      {"a relative variable is ignored", {{"HOME", "@/home"}, {"XDG_PICTURES_DIR", "pics"}}, nullptr,
+      {"the variable wins",
+       {{"HOME", "@/home"}, {"XDG_PICTURES_DIR", "/media/pics"}},
+       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n",
+       "/media/pics"},
+      {"a relative variable is ignored",
+       {{"HOME", "@/home"}, {"XDG_PICTURES_DIR", "pics"}},
+       nullptr,
        "@/home/Pictures"},
-      {"user-dirs.dirs in XDG_CONFIG_HOME", {{"HOME", "@/home"}, {"XDG_CONFIG_HOME", "@/conf"}}, nullptr,
+      {"user-dirs.dirs in XDG_CONFIG_HOME",
+       {{"HOME", "@/home"}, {"XDG_CONFIG_HOME", "@/conf"}},
+       nullptr,
        "@/conf-pictures"},
       {"no home at all", {}, nullptr, ""},
   };
@@ -44,7 +53,8 @@ TEST(UserDirsTest, PicturesFollowTheVariableThenUserDirsThenTheDefault) {
     std::filesystem::create_directories(tmp / "home" / ".config");
     std::filesystem::create_directories(tmp / "conf");
     if (c.userDirs) std::ofstream(tmp / "home" / ".config" / "user-dirs.dirs") << c.userDirs;
-    std::ofstream(tmp / "conf" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"" << tmp.path().string() << "/conf-pictures\"\n";
+    std::ofstream(tmp / "conf" / "user-dirs.dirs")
+        << "XDG_PICTURES_DIR=\"" << tmp.path().string() << "/conf-pictures\"\n";
     const EnvLookup lookup = [&](const char* name) -> const char* {
       auto it = env.find(name);
       return it == env.end() ? nullptr : it->second.c_str();

@@ -47,9 +47,9 @@ TEST(Application, RefusedAddressIsLoggedAndNotLaunched) {
   Engine e;
   int launches = 0;
   Application& app = e.Install(std::make_unique<Application>(e, "com.kerbside", AddressOpener([&](const auto&) {
-                                                                 ++launches;
-                                                                 return true;
-                                                               })));
+                                                               ++launches;
+                                                               return true;
+                                                             })));
   app.OpenURL("file:///home");
   EXPECT_EQ(launches, 0);
   EXPECT_TRUE(e.log().Contains("Refused to open an address that is not https, http or market: file:///home"));

@@ -227,7 +227,8 @@ TEST_F(PrefsDamageTest, WhatIsNotARegularFileIsSetAside) {
   } cases[] = {
       {"a directory", [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }},
       {"a FIFO", [](const std::filesystem::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }},
-      {"a symlink to /dev/zero", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+      {"a symlink to /dev/zero",
+       [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

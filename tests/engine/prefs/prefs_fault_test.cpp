@@ -228,8 +228,9 @@ TEST(PrefsUnreadableAtStartTest, TheRunPlaysDetachedAndNeverWritesTheFile) {
 TEST(PrefsUnreadableAtStartTest, AShortLockIsWaitedFor) {
   test::TempDir dir;
   const std::filesystem::path file = dir / kPrefsFileName;
-  ASSERT_EQ(test::RawSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
-                               "NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('Coins', 1, 356)"),
+  ASSERT_EQ(test::RawSql(file,
+                         "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+                         "NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('Coins', 1, 356)"),
             "");
   sqlite3* holder = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);

@@ -173,16 +173,16 @@ TEST_F(DrawReachCamera, MarksFacingAwayFromTheEyeAreSkippedInAPerspectiveView) {
     Vec3 facing;
     bool seen;
   } cases[] = {
-      {-kForward, true},  // towards the eye
-      {kForward, false},  // away: the eye is behind them all
-      {kRight, true},     // sideways, and the eye (x 0) in front of the row's west end (x -5)
-      {-kRight, true},    // likewise for its east end
-      {Vec3(0.0f), true}, // faces every way
+      {-kForward, true},   // towards the eye
+      {kForward, false},   // away: the eye is behind them all
+      {kRight, true},      // sideways, and the eye (x 0) in front of the row's west end (x -5)
+      {-kRight, true},     // likewise for its east end
+      {Vec3(0.0f), true},  // faces every way
   };
   GameObject& o = engine.CreateObject("windows");
   o.transform().SetPosition({0.0f, 0.0f, 20.0f});
-  MeshRenderer& row = o.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, 0, 0}, {10, 2, 0.1f}, Vec4(1)).Build(),
-                                                   material);
+  MeshRenderer& row =
+      o.AddComponent<MeshRenderer>(MeshBuilder().AddBox({0, 0, 0}, {10, 2, 0.1f}, Vec4(1)).Build(), material);
   row.detail = DrawDetail::Surface;
   for (const Case& c : cases) {
     row.facing = c.facing;

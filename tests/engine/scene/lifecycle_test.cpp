@@ -50,7 +50,8 @@ TEST_P(LifecycleOrder, HooksComeInOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LifecycleOrder,
     ::testing::Values(
-        LifecycleCase{"hide parent", [](Engine&, Pair& p) { p.parent->SetActive(false); }, {"p.OnDisable", "c.OnDisable"}},
+        LifecycleCase{
+            "hide parent", [](Engine&, Pair& p) { p.parent->SetActive(false); }, {"p.OnDisable", "c.OnDisable"}},
         LifecycleCase{"hide then show",
                       [](Engine&, Pair& p) {
                         p.parent->SetActive(false);
@@ -66,14 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"p.OnDisable", "c.OnDisable", "p.OnEnable"}},
         LifecycleCase{"disable component", [](Engine&, Pair& p) { p.childRec->SetEnabled(false); }, {"c.OnDisable"}},
-        LifecycleCase{"destroy is deferred to the end of the frame",
-                      [](Engine& e, Pair& p) {
-                        e.Destroy(*p.parent);
-                        p.parentRec->recordFrames = true;
-                        e.Step(1.0 / 60);
-                      },
-                      {"p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy",
-                       "c.OnDestroy"}},
+        LifecycleCase{
+            "destroy is deferred to the end of the frame",
+            [](Engine& e, Pair& p) {
+              e.Destroy(*p.parent);
+              p.parentRec->recordFrames = true;
+              e.Step(1.0 / 60);
+            },
+            {"p.FixedUpdate", "p.Update", "p.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}},
         LifecycleCase{"destroying a hidden object skips OnDisable",
                       [](Engine& e, Pair& p) {
                         p.parent->SetActive(false);
@@ -94,8 +95,8 @@ TEST(Lifecycle, CreateWakesWholeTreeBeforeStartAndFirstUpdate) {
   EXPECT_EQ(j, (Journal{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable"}));
   p.parentRec->recordFrames = true;
   e.Step(1.0 / 60);
-  EXPECT_EQ(j, (Journal{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start", "p.Update",
-                        "p.LateUpdate"}));
+  EXPECT_EQ(
+      j, (Journal{"p.Awake", "p.OnEnable", "c.Awake", "c.OnEnable", "p.Start", "c.Start", "p.Update", "p.LateUpdate"}));
 }
 
 TEST(Lifecycle, HiddenObjectWakesOnlyWhenFirstShown) {

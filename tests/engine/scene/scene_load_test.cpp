@@ -92,7 +92,8 @@ TEST_F(SceneFixture, UnknownSceneIsLoggedAndIgnored) {
   EXPECT_EQ(e.scenes().LoadSceneAsync("Nowhere"), nullptr);
   e.scenes().LoadScene(17);
   e.Step(1.0 / 60);
-  EXPECT_TRUE(e.log().Contains("Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings"));
+  EXPECT_TRUE(
+      e.log().Contains("Scene 'Nowhere' couldn't be loaded because it has not been added to the build settings"));
   EXPECT_EQ(e.scenes().sceneCount(), 0);
 }
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/expect_near.h"
-
 #include "engine/scene/engine.h"
+#include "support/expect_near.h"
 
 namespace ks {
 namespace {

@@ -47,12 +47,19 @@ TEST(UiNavigation, ArrowsMoveToTheNearestNeighbourThatWay) {
   const NavCase cases[] = {
       {"play", UiKey::Down, "quit"},  // nearly straight below beats garage and shop at an angle
       {"play", UiKey::Up, nullptr},   // nothing above
-      {"play", UiKey::Right, "shop"},  {"garage", UiKey::Right, "shop"},  // straight across, though quit and play are
-                                                                          // nearer
-      {"garage", UiKey::Down, "quit"}, {"garage", UiKey::Up, "play"},    {"shop", UiKey::Left, "garage"},
+      {"play", UiKey::Right, "shop"},
+      {"garage", UiKey::Right, "shop"},  // straight across, though quit and play are
+                                         // nearer
+      {"garage", UiKey::Down, "quit"},
+      {"garage", UiKey::Up, "play"},
+      {"shop", UiKey::Left, "garage"},
       {"shop", UiKey::Right, "info"},  // the only thing to the right at all
-      {"quit", UiKey::Up, "play"},     {"quit", UiKey::Right, "shop"},   {"quit", UiKey::Down, "info"},
-      {"info", UiKey::Left, "quit"},   {"info", UiKey::Up, "shop"},      {"info", UiKey::Right, nullptr},
+      {"quit", UiKey::Up, "play"},
+      {"quit", UiKey::Right, "shop"},
+      {"quit", UiKey::Down, "info"},
+      {"info", UiKey::Left, "quit"},
+      {"info", UiKey::Up, "shop"},
+      {"info", UiKey::Right, nullptr},
       {"info", UiKey::Down, nullptr},
   };
   for (const auto& c : cases) {

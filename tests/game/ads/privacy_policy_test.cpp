@@ -19,10 +19,11 @@ struct Consent {
   PrivacyPolicy* policy = nullptr;
 
   explicit Consent(const char* stored) {
-    e.Install(std::make_unique<Application>(e, "com.example.game", AddressOpener([this](const std::vector<std::string>& argv) {
-                                                 opened.push_back(argv.back());
-                                                 return true;
-                                               })));
+    e.Install(std::make_unique<Application>(e, "com.example.game",
+                                            AddressOpener([this](const std::vector<std::string>& argv) {
+                                              opened.push_back(argv.back());
+                                              return true;
+                                            })));
     if (stored) prefs.SetString(keys::PPAccepted, stored);
     Engine::ConstructionScope scope(e);
     panel = &e.CreateObject("ppPanel");

@@ -151,7 +151,7 @@ TEST_F(DriveControllerTest, ARedLightCostsTwentyOnlyWithAPassengerAboardWhoMinds
     int fine;
   };
   const Case cases[] = {
-      {nullptr, false, false, 0}, {"easy-going", false, false, 0}, {"calm rider", false, true, 0},
+      {nullptr, false, false, 0},    {"easy-going", false, false, 0},         {"calm rider", false, true, 0},
       {"stickler", true, false, 20}, {"stickler in a hurry", true, true, 20},
   };
   for (const Case& c : cases) {
@@ -246,8 +246,9 @@ TEST_F(DriveControllerTest, CompletionPaysTheFareAndXpWithinTheTripDistance) {
   EXPECT_EQ(Coins(), 225);
   EXPECT_EQ(drive->LevelCompleteCoinsText->text, "225");
   EXPECT_EQ(drive->DistanceTraveledText->text, "150");
-  EXPECT_NE(std::find(GameConstants::completeTour.begin(), GameConstants::completeTour.end(), drive->completeTourText->text),
-            GameConstants::completeTour.end())
+  EXPECT_NE(
+      std::find(GameConstants::completeTour.begin(), GameConstants::completeTour.end(), drive->completeTourText->text),
+      GameConstants::completeTour.end())
       << drive->completeTourText->text;
   EXPECT_TRUE(drive->levelcompleteScreen->activeSelf());
   EXPECT_FALSE(drive->FairObject->activeSelf());
@@ -304,8 +305,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FailCauses,
                                            FailCase{"hurdle", "Road works ahead \u2014 drive around them"},
                                            FailCase{"time", "Time's up"},
                                            FailCase{"collision", "A driving test allows no collisions"},
-                                           FailCase{"outside", "You left the town"},
-                                           FailCase{"failed", ""}));
+                                           FailCase{"outside", "You left the town"}, FailCase{"failed", ""}));
 
 TEST_F(DriveControllerTest, FreeModeKeepsPickPointsHiddenUntilTheFirstDelivery) {
   Build(/*free*/ 0);

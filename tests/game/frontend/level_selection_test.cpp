@@ -46,7 +46,7 @@ TEST(LevelSelection, OpenLevelsBadgesAndAchievementsFollowTheCount) {
     int open;
     bool achievement4, achievement6;
   };
-  const Case cases[] = {{-1, false, 1, false, false}, {3, false, 4, false, false}, {4, false, 5, true, false},
+  const Case cases[] = {{-1, false, 1, false, false}, {3, false, 4, false, false},  {4, false, 5, true, false},
                         {4, true, 5, false, false},   {13, false, 14, true, false}, {14, false, 15, true, true},
                         {14, true, 15, false, false}};
   for (const Case& c : cases) {
@@ -57,7 +57,8 @@ TEST(LevelSelection, OpenLevelsBadgesAndAchievementsFollowTheCount) {
       const bool interactable = l.buttons[i]->interactable;
       open += interactable;
       // The lock badge shows exactly on the closed ones.
-      EXPECT_EQ(l.buttons[i]->transform().GetChild(0).gameObject().activeSelf(), !interactable) << c.unlocked << " " << i;
+      EXPECT_EQ(l.buttons[i]->transform().GetChild(0).gameObject().activeSelf(), !interactable)
+          << c.unlocked << " " << i;
     }
     EXPECT_EQ(open, c.open) << c.unlocked;
     EXPECT_EQ(l.m.prefs.GetInt(keys::AchievementAvailable(4)), c.achievement4 ? 1 : 0) << c.unlocked;
@@ -74,8 +75,8 @@ TEST(LevelSelection, TheButtonsPopInAndRestAtNineTenths) {
     if (scales.empty() || std::abs(scales.back() - s) > 1e-4f) scales.push_back(s);
     l.m.e.Step(0.01);
   }
-  const std::vector<float> expected = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f,
-                                       1.1f, 1.2f, 1.1f, 1.0f, 0.9f, 0.8f, 0.9f};
+  const std::vector<float> expected = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f,
+                                       0.9f, 1.0f, 1.1f, 1.2f, 1.1f, 1.0f, 0.9f, 0.8f, 0.9f};
   // The first value seen is the scale before the routine's first step (1, as built).
   ASSERT_GE(scales.size(), expected.size());
   const std::vector<float> tail(scales.end() - static_cast<long>(expected.size()), scales.end());

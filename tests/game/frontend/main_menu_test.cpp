@@ -210,8 +210,8 @@ TEST(MainMenu, DailyPrizesPayByTheTable) {
     int day, coins;
     std::vector<int> vehicles;
   };
-  const Case cases[] = {{0, 0, {}},     {1, 1000, {}}, {2, 3000, {}},  {3, 0, {3}}, {4, 5000, {}},
-                        {5, 0, {5, 6}}, {6, 10000, {}}, {7, 0, {9}}, {8, 0, {}}};
+  const Case cases[] = {{0, 0, {}},     {1, 1000, {}},  {2, 3000, {}}, {3, 0, {3}}, {4, 5000, {}},
+                        {5, 0, {5, 6}}, {6, 10000, {}}, {7, 0, {9}},   {8, 0, {}}};
   for (const Case& c : cases) {
     MenuFixture m(100);
     m.menu->coinsText->text = "as it was";

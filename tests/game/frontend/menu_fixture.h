@@ -62,7 +62,9 @@ struct MenuFixture {
     o.SetActive(shown);
     return o;
   }
-  Button& NewButton(const char* name, GameObject& parent) { return e.CreateObject(name, &parent).AddComponent<Button>(); }
+  Button& NewButton(const char* name, GameObject& parent) {
+    return e.CreateObject(name, &parent).AddComponent<Button>();
+  }
 
   void Build() {
     GameObject& store = e.CreateObject("DatabaseManager");

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/input/install_input.h"
 #include "engine/input/input.h"
+#include "engine/input/install_input.h"
 #include "engine/scene/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"

@@ -81,7 +81,8 @@ TEST_F(SceneFlow, LoadNextSceneWithoutAGamePlaySceneLogsAndCarriesOn) {
   bare.scenes().Register(scenes::CityDay, [&bare](Scene&) { bare.CreateObject("l").AddComponent<LoadNextScene>(); });
   bare.scenes().LoadScene(scenes::CityDay);
   bare.RunFrames(5);
-  EXPECT_TRUE(bare.log().Contains("Scene '_GamePlay' couldn't be loaded because it has not been added to the build settings"));
+  EXPECT_TRUE(
+      bare.log().Contains("Scene '_GamePlay' couldn't be loaded because it has not been added to the build settings"));
   EXPECT_EQ(bare.scenes().sceneCount(), 1);
 }
 

@@ -29,9 +29,8 @@ struct SubtitlesTest : ::testing::Test {
   Subtitles* subtitles = nullptr;
   AudioSource* source = nullptr;
   SubtitlesTest() {
-    subtitles = &Subtitles::Build(e, [](std::string_view clip) {
-      return clip == "MaleThanku" ? std::string("Thank you!") : std::string();
-    });
+    subtitles = &Subtitles::Build(
+        e, [](std::string_view clip) { return clip == "MaleThanku" ? std::string("Thank you!") : std::string(); });
     source = &e.CreateObject("Passenger").AddComponent<AudioSource>();
     e.RunFrames(1);
   }

@@ -128,7 +128,8 @@ TEST(Keys, FamiliesSpellNumbersPlainly) {
       {keys::GetWatchVideo(2), "GetWatchVideo2"},
       {keys::GameUrl(4), "Game4Url"},
       {keys::ImageUrl(4), "Image4Url"},
-      {keys::VehicleBodyColor("Taxi2", keys::ColorText(1, 0.5f, 0, 1)), "VehicleTaxi2BodyColorRGBA(1.000, 0.500, 0.000, 1.000)"},
+      {keys::VehicleBodyColor("Taxi2", keys::ColorText(1, 0.5f, 0, 1)),
+       "VehicleTaxi2BodyColorRGBA(1.000, 0.500, 0.000, 1.000)"},
       {keys::VehiclePlateColor("T", keys::ColorText(0.1234f, 0.9996f, 0.0005f, 0.25f)),
        "VehicleTPlateColorRGBA(0.123, 1.000, 0.001, 0.250)"},
   };

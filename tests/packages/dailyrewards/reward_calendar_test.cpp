@@ -1,8 +1,9 @@
 // The calendar on a clock the test sets: which day is due, and what a claim stores.
+#include "packages/dailyrewards/reward_calendar.h"
+
 #include <gtest/gtest.h>
 
 #include "packages/dailyrewards/daily_rewards.h"
-#include "packages/dailyrewards/reward_calendar.h"
 #include "support/game_services.h"
 
 namespace ks::dailyrewards {
@@ -20,9 +21,9 @@ Clock FixedClock(const TimePoint* now, int offset) {
 
 TEST(RewardCalendar, IsoTimesReadAndWriteBackAndNothingElseParses) {
   EXPECT_EQ(FormatIsoUtc(At("2024-05-01T09:30:00Z")), "2024-05-01T09:30:00Z");
-  for (const char* bad : {"", "2024-05-01 09:30:00Z", "2024-02-30T09:30:00Z", "2024-05-01T24:00:00Z",
-                          "2024-05-01T09:30:00", "2024-05-01T09:30:00+01:00", "yesterday, roughly",
-                          "2999-01-01T00:00:00Z", "1969-12-31T23:59:59Z"})
+  for (const char* bad :
+       {"", "2024-05-01 09:30:00Z", "2024-02-30T09:30:00Z", "2024-05-01T24:00:00Z", "2024-05-01T09:30:00",
+        "2024-05-01T09:30:00+01:00", "yesterday, roughly", "2999-01-01T00:00:00Z", "1969-12-31T23:59:59Z"})
     EXPECT_FALSE(ParseIsoUtc(bad).has_value()) << bad;
 }
 

@@ -99,12 +99,13 @@ TEST_F(RecordCommandTest, ShowOfSomethingThatIsNoRecordSaysWhyOnOneLine) {
   const Outcome damaged = RunRecord({"show", File()});
   EXPECT_EQ(damaged.status, 1);
   EXPECT_EQ(damaged.out, "");
-  EXPECT_EQ(damaged.err, "kerbside: cannot read " + File() +
-                            ": not a record (the stream ends inside a member list at byte 113)\n");
+  EXPECT_EQ(damaged.err,
+            "kerbside: cannot read " + File() + ": not a record (the stream ends inside a member list at byte 113)\n");
 
   WriteBytes(File("empty.dat"), "");
-  EXPECT_EQ(RunRecord({"show", File("empty.dat")}).err,
-            "kerbside: cannot read " + File("empty.dat") + ": not a record (the stream ends inside a record at byte 0)\n");
+  EXPECT_EQ(
+      RunRecord({"show", File("empty.dat")}).err,
+      "kerbside: cannot read " + File("empty.dat") + ": not a record (the stream ends inside a record at byte 0)\n");
 
   const Outcome missing = RunRecord({"show", File("absent.dat")});
   EXPECT_EQ(missing.status, 1);

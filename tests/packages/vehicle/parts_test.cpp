@@ -143,9 +143,9 @@ TEST(Steering, TurnsTheWheelsAtItsRateTowardsTheLockForTheSpeed) {
   tuning.rateDegPerS = 180.0f;
   SpeedSensitiveSteering steering(tuning);
   EXPECT_FLOAT_EQ(steering.Update(1.0f, 0.0f, 0.1f), 18.0f);
-  EXPECT_FLOAT_EQ(steering.Update(1.0f, 0.0f, 0.1f), 35.0f);  // at the lock, not past it
-  EXPECT_FLOAT_EQ(steering.Update(1.0f, 130.0f, 0.1f), 17.0f);  // back towards 7 at the rate
-  EXPECT_FLOAT_EQ(steering.Update(-2.0f, 130.0f, 1.0f), -7.0f);   // full left, no further
+  EXPECT_FLOAT_EQ(steering.Update(1.0f, 0.0f, 0.1f), 35.0f);     // at the lock, not past it
+  EXPECT_FLOAT_EQ(steering.Update(1.0f, 130.0f, 0.1f), 17.0f);   // back towards 7 at the rate
+  EXPECT_FLOAT_EQ(steering.Update(-2.0f, 130.0f, 1.0f), -7.0f);  // full left, no further
 }
 
 TEST(FuelTank, BurnsRpmOverTenThousandTimesTheRateTimesTheStep) {
@@ -153,7 +153,9 @@ TEST(FuelTank, BurnsRpmOverTenThousandTimesTheRateTimesTheStep) {
     float rpm, seconds, burnt;
   };
   const Case cases[] = {
-      {10000.0f, 1.0f, 0.0015f}, {6000.0f, 0.02f, 0.6f * 0.0015f * 0.02f}, {800.0f, 0.02f, 0.08f * 0.0015f * 0.02f},
+      {10000.0f, 1.0f, 0.0015f},
+      {6000.0f, 0.02f, 0.6f * 0.0015f * 0.02f},
+      {800.0f, 0.02f, 0.08f * 0.0015f * 0.02f},
       {0.0f, 1.0f, 0.0f},
   };
   for (const Case& c : cases) {

@@ -8,7 +8,7 @@ namespace ks::rules {
 inline constexpr float kFullTankAt = 0.99f;
 inline constexpr float kCrashDamage = 0.05f;
 
-int RefuelPrice(float fuel);  // fuel 0 (empty) … 1 (full)
+int RefuelPrice(float fuel);    // fuel 0 (empty) … 1 (full)
 int RepairPrice(float damage);  // damage 0 (intact) … 1
 bool TankFull(float fuel);
 float DamageAfterCrash(float damage);

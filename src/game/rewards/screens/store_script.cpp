@@ -38,7 +38,8 @@ void StoreScript::ShowRewardedAd(int no) {
   CurrentVideoNo = no;
   // The payment goes to the store that asked, whichever store was shown last.
   instance = this;
-  Data_GP::SetRewardHandler(kRewardKind, [this] { WatchStatus(); }, this);
+  Data_GP::SetRewardHandler(
+      kRewardKind, [this] { WatchStatus(); }, this);
   Data_GP::AdType = kRewardKind;
   RewardedAdsController::ShowRewardedAd();
 }

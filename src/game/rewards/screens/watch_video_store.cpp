@@ -30,7 +30,8 @@ Ref<Text>& WatchVideoStore::Label(int slot) {
 
 void WatchVideoStore::Awake() {
   _instance = this;
-  Data_GP::SetRewardHandler(kRewardKind, [this] { WatchVideoCompleted(); }, this);
+  Data_GP::SetRewardHandler(
+      kRewardKind, [this] { WatchVideoCompleted(); }, this);
 }
 
 void WatchVideoStore::OnEnable() { Init_WatchVideos(); }

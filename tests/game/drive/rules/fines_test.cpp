@@ -52,8 +52,8 @@ TEST(Fines, SpeedingCostsOnlyWithAPassengerWhoWantsACalmRideAtSeventyOrMore) {
     bool coolingDown, fined;
   };
   const Case cases[] = {
-      {&calm, 70.0f, false, true},       {&calm, 120.0f, false, true},     {&calm, 69.9f, false, false},
-      {&calm, 90.0f, true, false},       {&none, 150.0f, false, false},    {&redLights, 150.0f, false, false},
+      {&calm, 70.0f, false, true},     {&calm, 120.0f, false, true},  {&calm, 69.9f, false, false},
+      {&calm, 90.0f, true, false},     {&none, 150.0f, false, false}, {&redLights, 150.0f, false, false},
       {nullptr, 150.0f, false, false},
   };
   for (const Case& c : cases)

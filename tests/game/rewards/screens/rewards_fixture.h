@@ -1,6 +1,6 @@
 #pragma once
-// A run with the services the paying screens use: preferences in a test directory (so a commit can be seen), the progress store and
-// the dispatcher, and labels to read what the player would see.
+// A run with the services the paying screens use: preferences in a test directory (so a commit can be seen), the
+// progress store and the dispatcher, and labels to read what the player would see.
 #include <gtest/gtest.h>
 
 #include <string>

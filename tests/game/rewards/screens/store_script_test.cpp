@@ -69,8 +69,8 @@ TEST_F(StoreFixture, EachSlotsButtonKeyAndLabelAreTheSameOffer) {
     const bool pays = after >= kVideos[static_cast<size_t>(r.slot)];
     EXPECT_EQ(prefs.GetInt(r.key), pays ? 0 : after) << r.key;
     EXPECT_EQ(Coins() - before, pays ? kCoins[static_cast<size_t>(r.slot)] : 0) << r.key;
-    EXPECT_EQ(CountLabel(store, r.slot), std::to_string(pays ? 0 : after) + " / " +
-                                             std::to_string(kVideos[static_cast<size_t>(r.slot)]));
+    EXPECT_EQ(CountLabel(store, r.slot),
+              std::to_string(pays ? 0 : after) + " / " + std::to_string(kVideos[static_cast<size_t>(r.slot)]));
   }
 }
 
