@@ -74,6 +74,7 @@ void BuildDriveScene(Engine& engine) {
   BuildDriveMap(engine, drive, hud);
   static_cast<DriveScreens&>(drive) = hud;
   timer.timeText = hud.timerText;
+  timer.waitWhileShown = {hud.objectiveScreen, hud.ClientPanel};
   WireDriveHud(drive, hud);
   if (drive.Cam) WireDriveCamera(*drive.Cam, hud);
   root.AddComponent<DriveHudHandles>().hud = hud;

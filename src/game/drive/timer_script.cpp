@@ -1,12 +1,19 @@
 #include "game/drive/timer_script.h"
 
 #include "engine/scene/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/text.h"
 
 namespace ks {
 
+bool TimerScript::Waiting() const {
+  for (const Ref<GameObject>& card : waitWhileShown)
+    if (card && card->activeInHierarchy()) return true;
+  return false;
+}
+
 void TimerScript::Update() {
-  if (!stop) {
+  if (!stop && !Waiting()) {
     timeVal -= engine().time().deltaTime;
     const std::string label = ToMinuteSeconds(timeVal);
     if (timeText) timeText->text = label;

@@ -2,6 +2,7 @@
 // The drive's visible countdown: shown while a passenger rides or a mission runs, counting down
 // in game time; at zero it simply disappears and the level goes on.
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/ref.h"
@@ -9,6 +10,7 @@
 
 namespace ks {
 
+class GameObject;
 class Text;
 
 // Whole seconds (toward zero) as the drive's clocks show them: "m : ss".
@@ -23,6 +25,9 @@ class TimerScript : public Component {
   LazyClip tickSound;     // kept for the scene; never played
   int minutes = 0;        // the last values written to the label
   int seconds = 0;
+  // Cards that hold the drive (the objective, a new passenger's panel): the clock waits while
+  // one shows, so reading a card never costs the player time.
+  std::vector<Ref<GameObject>> waitWhileShown;
 
   void Update() override;
 
@@ -33,6 +38,7 @@ class TimerScript : public Component {
 
  private:
   void ShowDisplay(bool shown);
+  bool Waiting() const;
 };
 
 }  // namespace ks

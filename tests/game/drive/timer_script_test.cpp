@@ -60,6 +60,22 @@ TEST_F(TimerFixture, ResumingCountsOnFromWhatWasLeft) {
   EXPECT_FALSE(timer.once);
 }
 
+TEST_F(TimerFixture, WaitsWhileACardShowsAndCountsOnOnceItCloses) {
+  GameObject& objective = e.CreateObject("Objective");
+  GameObject& passenger = e.CreateObject("ClientPanel");
+  passenger.SetActive(false);
+  timer.waitWhileShown = {&objective, &passenger};
+  timer.StartTimer(60.0f);
+  e.RunFrames(180);
+  EXPECT_FLOAT_EQ(timer.timeVal, 60.0f) << "behind the objective card";
+  objective.SetActive(false);
+  e.RunFrames(60);
+  EXPECT_NEAR(timer.timeVal, 59.0f, 0.05f);
+  passenger.SetActive(true);
+  e.RunFrames(120);
+  EXPECT_NEAR(timer.timeVal, 59.0f, 0.05f) << "behind the passenger's panel";
+}
+
 TEST_F(TimerFixture, StandsStillWhileTimeDoes) {
   timer.StartTimer(100.0f);
   e.time().timeScale = 0.0f;
