@@ -24,6 +24,7 @@
 #include "game/drive/game_play_script.h"
 #include "packages/minimap/map_view_toggle.h"
 #include "png_pixels.h"
+#include "snapshot_kit.h"
 #include "support/town_drive.h"
 
 namespace {
@@ -31,12 +32,8 @@ namespace {
 using ks::visual::At;
 using ks::visual::Pixel;
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
+using ks::visual::Check;
+using ks::visual::failures;
 
 // Near an icon colour of the map (0 … 1), within a tolerance per channel.
 bool Near(Pixel p, ks::Vec4 c, int tolerance = 40) {
@@ -79,17 +76,8 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out / "map-data");
-  std::string error;
-  ks::WindowOptions wo;
-  wo.title = "Kerbside map";
-  wo.width = 1280;
-  wo.height = 720;
-  wo.vsync = false;
-  auto window = ks::Window::Open(wo, &error);
-  if (!window) {
-    std::fprintf(stderr, "map_snapshot: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = ks::visual::OpenSnapshotWindow("map_snapshot", "Kerbside map");
+  if (!window) return 1;
   {
     ks::test::TownDrive town(out / "map-data", {.window = window.get()});
     ks::Engine& engine = town.engine();

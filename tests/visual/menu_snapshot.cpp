@@ -23,6 +23,7 @@
 #include "game/progress/keys.h"
 #include "packages/dailyrewards/daily_rewards.h"
 #include "png_pixels.h"
+#include "snapshot_kit.h"
 #include "support/game_services.h"
 
 namespace {
@@ -30,12 +31,8 @@ namespace {
 using ks::visual::At;
 using ks::visual::Pixel;
 
-int failures = 0;
-
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
+using ks::visual::Check;
+using ks::visual::failures;
 
 bool Near(Pixel p, ks::Vec4 c, int tolerance = 40) {
   const auto d = [](int a, float b) { return std::abs(a - static_cast<int>(b * 255.0f)); };
@@ -85,17 +82,8 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[1];
   std::filesystem::remove_all(out / "menu-data");
   std::filesystem::create_directories(out / "menu-data");
-  std::string error;
-  ks::WindowOptions wo;
-  wo.title = "Kerbside menu";
-  wo.width = 1280;
-  wo.height = 720;
-  wo.vsync = false;
-  auto window = ks::Window::Open(wo, &error);
-  if (!window) {
-    std::fprintf(stderr, "menu_snapshot: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = ks::visual::OpenSnapshotWindow("menu_snapshot", "Kerbside menu");
+  if (!window) return 1;
   {
     ks::Engine engine({5, false});
     ks::Preferences& prefs = ks::test::InstallPrefs(engine);  // a fresh install

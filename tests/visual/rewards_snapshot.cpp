@@ -21,27 +21,16 @@
 #include "game/rewards/screens/achievements_manager.h"
 #include "game/rewards/screens/store_script.h"
 #include "png_pixels.h"
+#include "snapshot_kit.h"
 #include "support/town_drive.h"
 
 namespace {
 
-int failures = 0;
+using ks::visual::Check;
+using ks::visual::failures;
 
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
-
-bool Shown(const ks::Ref<ks::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-bool Saved(ks::Window& window, const std::string& path) {
-  std::string error;
-  if (!window.SaveScreenshot(path, &error)) return false;
-  SDL_Surface* image = IMG_Load(path.c_str());
-  const bool real = image && ks::visual::Variance(image) > 100.0;
-  if (image) SDL_FreeSurface(image);
-  return real;
-}
+using ks::visual::Saved;
+using ks::visual::Shown;
 
 }  // namespace
 
@@ -49,17 +38,8 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out / "rewards-data");
-  std::string error;
-  ks::WindowOptions wo;
-  wo.title = "Kerbside rewards";
-  wo.width = 1280;
-  wo.height = 720;
-  wo.vsync = false;
-  auto window = ks::Window::Open(wo, &error);
-  if (!window) {
-    std::fprintf(stderr, "rewards_snapshot: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = ks::visual::OpenSnapshotWindow("rewards_snapshot", "Kerbside rewards");
+  if (!window) return 1;
   {
     ks::test::TownDrive::Options options;
     options.city = ks::scenes::HomeMenu;

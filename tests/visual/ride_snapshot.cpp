@@ -15,27 +15,16 @@
 #include "game/drive/game_play_script.h"
 #include "game/drive/timer_script.h"
 #include "png_pixels.h"
+#include "snapshot_kit.h"
 #include "support/town_drive.h"
 
 namespace {
 
-int failures = 0;
+using ks::visual::Check;
+using ks::visual::failures;
 
-void Check(bool ok, const std::string& what) {
-  std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
-  if (!ok) ++failures;
-}
-
-bool Shown(const ks::Ref<ks::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-bool Saved(ks::Window& window, const std::string& path) {
-  std::string error;
-  if (!window.SaveScreenshot(path, &error)) return false;
-  SDL_Surface* image = IMG_Load(path.c_str());
-  const bool real = image && ks::visual::Variance(image) > 100.0;
-  if (image) SDL_FreeSurface(image);
-  return real;
-}
+using ks::visual::Saved;
+using ks::visual::Shown;
 
 }  // namespace
 
@@ -43,17 +32,8 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   const std::filesystem::path out = argv[1];
   std::filesystem::create_directories(out / "ride-data");
-  std::string error;
-  ks::WindowOptions wo;
-  wo.title = "Kerbside ride";
-  wo.width = 1280;
-  wo.height = 720;
-  wo.vsync = false;
-  auto window = ks::Window::Open(wo, &error);
-  if (!window) {
-    std::fprintf(stderr, "ride_snapshot: %s\n", error.c_str());
-    return 1;
-  }
+  auto window = ks::visual::OpenSnapshotWindow("ride_snapshot", "Kerbside ride");
+  if (!window) return 1;
   {
     ks::test::TownDrive town(out / "ride-data", {.window = window.get()});
     Check(town.WaitForPassengers(), "someone waits at a pick point");
